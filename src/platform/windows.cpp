@@ -1,0 +1,200 @@
+#include "platform/platform.h"
+
+#define WIN32_LEAN_AND_MEAN
+#include <fcntl.h>
+#include <io.h>
+#include <pmmintrin.h>
+#include <windows.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+namespace vorlix::platform {
+namespace {
+
+constexpr DWORD SHARE_ALL = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+DWORD WINAPI run_thread(void* record) {
+  const Thread& thread = *static_cast<Thread*>(record);
+  if (thread.affinity_mask) SetThreadAffinityMask(GetCurrentThread(), *thread.affinity_mask);
+  thread.routine(thread.argument);
+  return 0;
+}
+
+HANDLE& as_handle(std::byte* storage) { return *reinterpret_cast<HANDLE*>(storage); }
+
+uint64_t joined(DWORD high, DWORD low) { return uint64_t{high} << 32 | low; }
+
+int64_t seconds_since_1970(FILETIME time) {
+  constexpr uint64_t TICKS_PER_SECOND = 10'000'000;
+  constexpr int64_t SECONDS_FROM_1601 = 11'644'473'600;
+  const uint64_t ticks = joined(time.dwHighDateTime, time.dwLowDateTime);
+  return static_cast<int64_t>(ticks / TICKS_PER_SECOND) - SECONDS_FROM_1601;
+}
+
+// Nothing for a device or a pipe.
+std::optional<BY_HANDLE_FILE_INFORMATION> disk_information(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &information)) {
+    return std::nullopt;
+  }
+  return information;
+}
+
+// For writing, a link is opened as itself, and then refused like a file with a second name.
+File open_disk_file(const char* path, DWORD access, DWORD disposition) {
+  const bool writing = access == GENERIC_WRITE;
+  const HANDLE handle =
+      CreateFileA(path, access, SHARE_ALL, nullptr, disposition,
+                  writing ? FILE_FLAG_OPEN_REPARSE_POINT : FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  const auto information = disk_information(handle);
+  const bool is_link =
+      information && (information->nNumberOfLinks > 1 ||
+                      information->dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
+  const int descriptor = information && !(writing && is_link)
+                             ? _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY)
+                             : -1;
+  if (descriptor < 0) {
+    CloseHandle(handle);
+    return nullptr;
+  }
+  File file(_fdopen(descriptor, writing ? "wb" : "rb"));
+  if (!file) _close(descriptor);
+  return file;
+}
+
+int errno_for(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return ENOENT;
+    case ERROR_DISK_FULL: return ENOSPC;
+    default: return EACCES;
+  }
+}
+
+}  // namespace
+
+bool start_thread(Thread* thread) {
+  const HANDLE handle = CreateThread(nullptr, thread->stack_size, run_thread, thread,
+                                     STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+  thread->handle = reinterpret_cast<uintptr_t>(handle);
+  return handle != nullptr;
+}
+
+void join_thread(Thread* thread) {
+  const auto handle = reinterpret_cast<HANDLE>(thread->handle);
+  WaitForSingleObject(handle, INFINITE);
+  CloseHandle(handle);
+}
+
+Event::Event() { as_handle(native_.data()) = CreateEventA(nullptr, FALSE, FALSE, nullptr); }
+
+Event::~Event() { CloseHandle(as_handle(native_.data())); }
+
+void Event::signal() { SetEvent(as_handle(native_.data())); }
+
+// Without an event, which the system may have refused, waiting comes down to polling.
+void Event::wait(uint32_t longest_ms) {
+  if (WaitForSingleObject(as_handle(native_.data()), longest_ms) == WAIT_FAILED) Sleep(longest_ms);
+}
+
+void sleep_ms(uint32_t milliseconds) { Sleep(milliseconds); }
+
+bool set_idle_priority() { return SetPriorityClass(GetCurrentProcess(), IDLE_PRIORITY_CLASS) != 0; }
+
+void flush_denormals_to_zero() {
+  _mm_setcsr(_mm_getcsr() | _MM_FLUSH_ZERO_ON | _MM_DENORMALS_ZERO_ON);
+}
+
+// The runtime restores the default action before it calls the handler, on a thread of its own.
+void handle_one_interrupt(void (*handler)(int)) { std::signal(SIGINT, handler); }
+
+void write_stderr_now(std::string_view text) {
+  _write(_fileno(stderr), text.data(), static_cast<unsigned>(text.size()));
+}
+
+// Large pages take a privilege that users seldom have.
+void prefer_large_pages(void* /*block*/, size_t /*size*/) {}
+
+void set_stdout_binary(bool binary) { _setmode(_fileno(stdout), binary ? _O_BINARY : _O_TEXT); }
+
+uint32_t process_id() { return GetCurrentProcessId(); }
+
+constexpr std::string_view PATH_SEPARATORS = "/\\:";
+
+// Not _stat64, which has no file index and does not follow links.
+std::optional<FileStatus> file_status(const char* path) {
+  const HANDLE handle = CreateFileA(path, FILE_READ_ATTRIBUTES, SHARE_ALL, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  const auto information = disk_information(handle);
+  CloseHandle(handle);
+  if (!information) return FileStatus{FileKind::OTHER, {}, 0};
+  const bool is_directory = (information->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  return FileStatus{.kind = is_directory ? FileKind::DIRECTORY : FileKind::REGULAR,
+                    .id = {information->dwVolumeSerialNumber,
+                           joined(information->nFileIndexHigh, information->nFileIndexLow)},
+                    .modified = seconds_since_1970(information->ftLastWriteTime)};
+}
+
+bool name_exists(const char* path) {
+  return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES || errno_for(GetLastError()) != ENOENT;
+}
+
+File open_for_reading(const char* path) {
+  return open_disk_file(path, GENERIC_READ, OPEN_EXISTING);
+}
+
+File create_new_file(const char* path) { return open_disk_file(path, GENERIC_WRITE, CREATE_NEW); }
+
+File reopen_own_file(const char* path) {
+  return open_disk_file(path, GENERIC_WRITE, OPEN_EXISTING);
+}
+
+bool seek_to(std::FILE* file, uint64_t offset) {
+  return _fseeki64(file, static_cast<int64_t>(offset), SEEK_SET) == 0;
+}
+
+std::optional<uint64_t> seek_to_end(std::FILE* file) {
+  const int64_t size = _fseeki64(file, 0, SEEK_END) == 0 ? _ftelli64(file) : -1;
+  if (size < 0) return std::nullopt;
+  return static_cast<uint64_t>(size);
+}
+
+bool replace_file(const char* from, const char* to) {
+  if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING)) return true;
+  errno = errno_for(GetLastError());
+  return false;
+}
+
+void remove_file(const char* path) { DeleteFileA(path); }
+
+void make_directory(const char* path) { CreateDirectoryA(path, nullptr); }
+
+bool list_directory(const char* path, void (*visit)(const char*, void*), void* context) {
+  std::array<char, MAX_PATH> pattern{};
+  if (std::strlen(path) + sizeof "/*" > pattern.size()) return false;
+  std::strcat(std::strcpy(pattern.data(), path), "/*");
+
+  WIN32_FIND_DATAA entry{};
+  const HANDLE search = FindFirstFileA(pattern.data(), &entry);
+  // The root of an empty drive has not even a ".".
+  if (search == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
+  do {
+    visit(entry.cFileName, context);
+  } while (FindNextFileA(search, &entry));
+  const bool complete = GetLastError() == ERROR_NO_MORE_FILES;
+  FindClose(search);
+  return complete;
+}
+
+std::optional<std::tm> local_calendar_time(int64_t seconds) {
+  const __time64_t time = seconds;
+  std::tm fields{};
+  if (_localtime64_s(&fields, &time) != 0) return std::nullopt;
+  return fields;
+}
+
+}  // namespace vorlix::platform
