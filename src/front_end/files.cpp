@@ -1,0 +1,89 @@
+#include "front_end/files.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/platform.h"
+
+namespace vorlix {
+namespace {
+
+// Leaves the file at its start.
+std::optional<uint64_t> size_of(const platform::File& file) {
+  if (!file) return std::nullopt;
+  const std::optional<uint64_t> size = platform::seek_to_end(file.get());
+  return platform::seek_to(file.get(), 0) ? size : std::nullopt;
+}
+
+bool write_all(std::span<const uint8_t> bytes, std::FILE* file) {
+  return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
+}
+
+[[noreturn]] void terminate_on_write_error() {
+  std::fputs("Error: Can't write to output file, terminating.\n", stderr);
+  std::exit(EXIT_FAILURE);
+}
+
+bool user_agrees_to_overwrite(const char* path) {
+  std::fprintf(stderr, "File %s already exists, overwrite? (y/N) ", path);
+  std::fflush(stderr);
+  const int answer = std::getchar();
+  for (int c = answer; c != '\n' && c != '\0' && c != EOF;) c = std::getchar();
+  return answer == 'y' || answer == 'Y';
+}
+
+}  // namespace
+
+std::optional<uint64_t> probe_input_file(const char* path) {
+  const platform::File file = platform::open_for_reading(path);
+  const uint64_t size = size_of(file).value_or(0);
+  if (size == 0 || std::fgetc(file.get()) == EOF) return std::nullopt;
+  return size;
+}
+
+std::optional<InputFile> load_input_file(const char* path) {
+  const platform::File file = platform::open_for_reading(path);
+  const std::optional<uint64_t> size = size_of(file);
+  if (!size) return std::nullopt;
+  InputFile input = {allocate_array<uint8_t>(*size), *size};
+  if (*size != 0 && std::fread(input.buffer.get(), 1, *size, file.get()) != *size) {
+    return std::nullopt;
+  }
+  return input;
+}
+
+Text str_concat(std::string_view first, std::string_view second) {
+  Text joined(first);
+  joined += second;
+  return joined;
+}
+
+Text temporary_name(std::string_view final_path) { return str_concat(final_path, ".vorlix"); }
+
+void write_output_at(const char* path, std::span<const uint8_t> bytes, uint64_t offset) {
+  // The name is easy to guess, so a link may be lying in wait there.
+  if (offset == 0) platform::remove_file(path);
+  platform::File file =
+      offset == 0 ? platform::create_new_file(path) : platform::reopen_own_file(path);
+  const bool written = file && platform::seek_to(file.get(), offset) &&
+                       write_all(bytes, file.get()) && std::fclose(file.release()) == 0;
+  if (!written) terminate_on_write_error();
+}
+
+void write_stdout_binary(std::span<const uint8_t> bytes) {
+  platform::set_stdout_binary(true);
+  if (!write_all(bytes, stdout)) terminate_on_write_error();
+  platform::set_stdout_binary(false);
+}
+
+Finalized finalize_output(const char* temp_path, const char* final_path) {
+  if (platform::name_exists(final_path) && !user_agrees_to_overwrite(final_path)) {
+    std::fprintf(stderr, "Info: File was not replaced and left as tempfile: %s\n", temp_path);
+    return Finalized::DECLINED;
+  }
+  if (platform::replace_file(temp_path, final_path)) return Finalized::MOVED;
+  std::fprintf(stderr, "Error: %s\n", std::strerror(errno));
+  return Finalized::FAILED;
+}
+
+}  // namespace vorlix

@@ -1,0 +1,18 @@
+// What a container may record about the file in it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace vorlix {
+
+struct Member {
+  std::string_view name;
+  std::optional<int64_t> modified;  // Seconds since 1970, UTC.
+  uint64_t size;
+  uint32_t checksum;
+  uint64_t deflate_size = 0;  // Not known yet when the header is first written.
+};
+
+}  // namespace vorlix
