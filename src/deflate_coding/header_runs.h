@@ -55,16 +55,16 @@ void code_run(unsigned value, unsigned run, HeaderTrial trial, Emit emit) {
   const auto repeat = [&](unsigned symbol, unsigned least, unsigned most) {
     const unsigned taken = std::min(run, most);
     emit(symbol, taken - least);
-    run -= taken;
+    return taken;
   };
-  while (value == 0 && trial.use18 && run >= 11) repeat(LONG_ZEROS, 11, 138);
-  while (value == 0 && trial.use17 && run >= 3) repeat(SHORT_ZEROS, 3, 10);
+  while (value == 0 && trial.use18 && run >= 11) run -= repeat(LONG_ZEROS, 11, 138);
+  while (value == 0 && trial.use17 && run >= 3) run -= repeat(SHORT_ZEROS, 3, 10);
   if (trial.use16 && run >= 4) {
     emit(value, 0U);
     --run;
     while (run >= 3) {
       const bool split = (trial.split8 && run == 8) || (trial.split7 && run == 7);
-      repeat(REPEAT_PREVIOUS, 3, split ? 4 : 6);
+      run -= repeat(REPEAT_PREVIOUS, 3, split ? 4 : 6);
     }
   }
   for (; run > 0; --run) emit(value, 0U);

@@ -26,7 +26,6 @@ bool write_all(std::span<const uint8_t> bytes, std::FILE* file) {
 
 bool user_agrees_to_overwrite(const char* path) {
   std::fprintf(stderr, "File %s already exists, overwrite? (y/N) ", path);
-  std::fflush(stderr);
   const int answer = std::getchar();
   for (int c = answer; c != '\n' && c != '\0' && c != EOF;) c = std::getchar();
   return answer == 'y' || answer == 'Y';

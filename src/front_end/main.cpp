@@ -59,6 +59,7 @@ bool run(const char* program, std::span<const char* const> arguments) {
 int main(int argc, char** argv) {
   vorlix::platform::flush_denormals_to_zero();
   vorlix::install_interrupt_handler();
+  std::setvbuf(stderr, nullptr, _IONBF, 0);  // Some C libraries buffer it for a pipe or a file.
   if (argc < 1) return EXIT_FAILURE;
   return vorlix::run(argv[0], {argv + 1, argv + argc}) ? EXIT_SUCCESS : EXIT_FAILURE;
 }

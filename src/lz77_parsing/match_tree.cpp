@@ -96,13 +96,13 @@ void insert_as_root(MatchTree* tree, Position here, uint32_t stem, MatchRecorder
     const uint8_t* there = here.bytes - here.dist_to(node);
     MatchTree::Children& children = tree->children[node % WINDOW_SIZE];
     const auto order = compare(here, there, found);
-    if (order == 0) {
+    if (std::is_eq(order)) {
       // No later search could prefer this node to the new one, which takes over its children.
       *open_before = children.before;
       *open_after = children.after;
       return;
     }
-    if (order < 0) {
+    if (std::is_lt(order)) {
       *std::exchange(open_before, &children.after) = node;
       node = children.after;
     } else {
