@@ -12,6 +12,12 @@ case $preset in
 esac
 require_packages "${packages[@]}"
 
+# The Windows programs are compared with a Linux one.
+if [[ $preset == windows ]]; then
+  cmake --preset release
+  cmake --build --preset release --target vorlixr-128m --parallel "$(nproc)"
+fi
+
 cmake --preset "$preset"
 cmake --build --preset "$preset" --parallel "$(nproc)"
 ctest --preset "$preset" --parallel "$(nproc)"
