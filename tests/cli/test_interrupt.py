@@ -1,6 +1,8 @@
 """CTRL+C, as a real signal. With --i0 a job would otherwise run for days."""
 import gzip
+import os
 import signal
+import unittest
 
 from harness import PROMPT, TIMEOUT, WINDOWS, ProgramTest, as_text, mixture
 
@@ -8,6 +10,9 @@ NOTICE = (" " * 62 + "\n (!!) CTRL+C detected! Setting --mui to 1 to finish work
           " (!!) Restore points won't be saved from now on!" + " " * 14 + "\n"
           " (!!) Press it again to abort work.\n")
 DISPLAY_END = " b      \r"
+
+at_the_prompt = unittest.skipIf(os.environ.get("SANITIZE") == "thread",
+                                "ThreadSanitizer holds a signal back for as long as getchar waits")
 
 
 class Interrupt(ProgramTest):
@@ -39,6 +44,7 @@ class Interrupt(ProgramTest):
             self.assertEqual(process.returncode, -signal.SIGINT)
         self.assertEqual(self.names(), ["f", "f.gz", "g"])
 
+    @at_the_prompt
     def test_press_does_not_break_a_read(self):
         self.write("f.gz", b"old")
         process = self.interrupted_at(PROMPT % "f.gz", "f")
@@ -46,6 +52,7 @@ class Interrupt(ProgramTest):
         process.communicate(b"y\n", timeout=TIMEOUT)
         self.assertEqual(gzip.decompress(self.read("f.gz")), self.data)
 
+    @at_the_prompt
     def test_press_with_nothing_left_to_hurry_ends_the_run(self):
         self.write("f.gz", b"old")
         process = self.interrupted_at(PROMPT % "f.gz", "--mui1", "f")
