@@ -22,6 +22,10 @@ if(VORLIX_SANITIZE)
   add_compile_options(-fsanitize=${VORLIX_SANITIZE} -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${VORLIX_SANITIZE})
 endif()
+if(VORLIX_SANITIZE MATCHES fuzzer)
+  # Tracing comparisons takes half the time, and a compressor has no magic numbers to find.
+  add_compile_options(-fno-sanitize-coverage=trace-cmp)
+endif()
 
 if(MINGW)
   # This compiler does not align the stack for vectors wider than 16 bytes, yet assumes that it has.
