@@ -4,7 +4,7 @@ namespace vorlix {
 namespace {
 
 // Room for a page, on average. Text takes under 4 words to a position, two random letters 11.
-constexpr size_t WORDS_PER_PAGE = 32 * PAGE_POSITIONS;
+constexpr size_t WORDS_PER_PAGE = 16 * PAGE_POSITIONS;
 
 size_t page_number(const MatchMemo& memo, size_t pos) {
   return (pos - memo.part.start) / PAGE_POSITIONS;

@@ -7,6 +7,8 @@
 // candidates in the same order, so the results agree to the bit.
 #include "lz77_parsing/relaxation.h"
 
+#include <utility>
+
 #if defined(__x86_64__)
 #if !defined(__clang__)
 // GCC 12 warns of the lanes that its own AVX-512 intrinsics leave undefined on purpose.
@@ -90,6 +92,14 @@ constexpr auto SLOT_OF_SYMBOL = tabulate<uint8_t, USED_DIST_SYMBOLS>([](unsigned
   return _mm256_subs_epu16(_mm256_add_epi32(dists, dists), _mm256_set1_epi32(1));
 }
 
+// Of its symbol, and of its extra bits.
+std::pair<double, double> dist_costs_of(const CostModel& model, unsigned dist) {
+  static constexpr auto EXTRA =
+      tabulate<double, USED_DIST_SYMBOLS>([](unsigned symbol) { return DIST_EXTRA_BITS[symbol]; });
+  const unsigned symbol = dist_symbol(dist);
+  return {model.dist[symbol], EXTRA[symbol]};
+}
+
 // The lengths from `shortest` to `longest` at one distance.
 struct LongMatch {
   unsigned shortest;
@@ -123,9 +133,7 @@ constexpr unsigned WIDE_MATCH = 48;
 // there, each cell was tried with one byte more, which costs the same unless it takes the next
 // length symbol. So only the longest length of each symbol can be any cheaper from here.
 void relax_symbol_ends(const CostModel& model, double cost, LongMatch match, Cells cells) {
-  const unsigned symbol = dist_symbol(match.dist);
-  const double dist_cost = model.dist[symbol];
-  const double extra = DIST_EXTRA_BITS[symbol];
+  const auto [dist_cost, extra] = dist_costs_of(model, match.dist);
   const uint16_t* end = &SYMBOL_ENDS[LENGTH_SYMBOL[match.shortest] - FIRST_LENGTH_SYMBOL];
   for (; *end <= match.longest; ++end) {
     const double tried = cost + ((model.length[*end] + dist_cost) + extra);
@@ -213,9 +221,7 @@ struct Avx2Window {
 
   [[AVX2]] static void relax_long(const CostModel& model, double cost, LongMatch match,
                                   Cells cells) {
-    const unsigned symbol = dist_symbol(match.dist);
-    const double dist_cost = model.dist[symbol];
-    const double extra = DIST_EXTRA_BITS[symbol];
+    const auto [dist_cost, extra] = dist_costs_of(model, match.dist);
     const __m256i before = _mm256_set1_epi64x(match.step(match.shortest - 1));
     const __m256i last = _mm256_set1_epi64x(match.step(match.longest));
     const __m256i low_halves = _mm256_setr_epi32(0, 2, 4, 6, 0, 0, 0, 0);
@@ -303,9 +309,7 @@ struct Avx512Window {
 
   [[AVX512]] static void relax_long(const CostModel& model, double cost, LongMatch match,
                                     Cells cells) {
-    const unsigned symbol = dist_symbol(match.dist);
-    const double dist_cost = model.dist[symbol];
-    const double extra = DIST_EXTRA_BITS[symbol];
+    const auto [dist_cost, extra] = dist_costs_of(model, match.dist);
     const __m256i first = _mm256_set1_epi32(match.step(match.shortest));
     const __m256i span = _mm256_set1_epi32(static_cast<int>(match.longest - match.shortest));
 
