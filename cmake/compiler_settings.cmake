@@ -23,8 +23,9 @@ if(VORLIX_SANITIZE)
   add_link_options(-fsanitize=${VORLIX_SANITIZE})
 endif()
 if(VORLIX_SANITIZE MATCHES fuzzer)
-  # Tracing comparisons takes half the time, and a compressor has no magic numbers to find.
-  add_compile_options(-fno-sanitize-coverage=trace-cmp)
+  # For speed: a compressor has no magic numbers to find by tracing comparisons, and the checks
+  # make even the smallest functions look too large to inline.
+  add_compile_options(-fno-sanitize-coverage=trace-cmp "SHELL:-mllvm -inline-threshold=1000")
 endif()
 
 if(MINGW)

@@ -26,6 +26,8 @@ double cheapest_match_of(const CostModel& model, unsigned length, unsigned judge
   return match_cost(model, length, symbol);
 }
 
+// The length and the distance are each chosen with the other at its least. That finds the cheapest
+// match unless rounding hides a difference, which the second search is too direct to miss.
 void find_min_match_cost(CostModel* model) {
   const unsigned cheapest_at_dist_1 = cheapest_of(
       MIN_MATCH, MAX_MATCH, [&](unsigned length) { return match_cost(*model, length, 0); });
