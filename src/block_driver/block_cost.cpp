@@ -84,10 +84,6 @@ uint64_t estimate_block_cost(const CostBasis& basis, TokenRange range, BlockPric
   return std::min(best, reparsed_fixed_cost(basis.memo, bytes));
 }
 
-TokenRange block_tokens(const Lz77Tokens& store, const Cuts& cuts, size_t index) {
-  return {index == 0 ? 0 : cuts[index - 1], index == cuts.size() ? store.count : cuts[index]};
-}
-
 uint64_t estimate_total_cost(const CostBasis& basis, const Cuts& cuts) {
   BlockPricer pricer(basis.store, basis.options.mode_flags);
   uint64_t total = 0;

@@ -1,6 +1,7 @@
 // What a range of tokens would cost as one block, in bits: the yardstick of the whole driver.
 #pragma once
 
+#include "block_driver/cuts.h"
 #include "deflate_coding/dynamic_code.h"
 #include "lz77_parsing/match_memo.h"
 #include "vorlix.h"
@@ -45,13 +46,7 @@ CostBasis splitter_cost_basis(const CompressionOptions& options, const MatchMemo
 // gets a parse of its own. `pricer` is for the same store and mode.
 uint64_t estimate_block_cost(const CostBasis& basis, TokenRange range, BlockPricer* pricer);
 
-// Ascending positions at which every block but the first begins: bytes or tokens.
-using Cuts = Vector<size_t>;
-
-// Block `index` of the store, as cut at the token indices.
-TokenRange block_tokens(const Lz77Tokens& store, const Cuts& cuts, size_t index);
-
-// The sum of the estimates of all the blocks.
+// The sum of the estimates of all the blocks that the token indices make.
 uint64_t estimate_total_cost(const CostBasis& basis, const Cuts& cuts);
 
 }  // namespace vorlix

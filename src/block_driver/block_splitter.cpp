@@ -49,18 +49,4 @@ Cuts split_input_range(const CompressionOptions& options, const MatchMemo& memo,
   return byte_offsets_of(store, split_lz77_store(options, memo, store));
 }
 
-Cuts byte_offsets_of(const Lz77Tokens& store, Cuts token_cuts) {
-  for (size_t& cut : token_cuts) cut = store.positions[cut];
-  return token_cuts;
-}
-
-void print_offsets(const Cuts& offsets, size_t origin) {
-  for (const size_t offset : offsets) std::fprintf(stderr, "%u ", low32(offset - origin));
-  std::fputs("(hex:", stderr);
-  for (size_t i = 0; i < offsets.size(); ++i) {
-    std::fprintf(stderr, "%c%x", i == 0 ? ' ' : ',', low32(offsets[i] - origin));
-  }
-  std::fputs(")", stderr);
-}
-
 }  // namespace vorlix

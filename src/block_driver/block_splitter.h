@@ -1,7 +1,9 @@
 // The automatic block splitter: cuts where a new pair of codes pays for its header.
 #pragma once
 
-#include "block_driver/block_cost.h"
+#include "block_driver/cuts.h"
+#include "lz77_parsing/match_memo.h"
+#include "vorlix.h"
 
 namespace vorlix {
 
@@ -11,10 +13,5 @@ Cuts split_lz77_store(const CompressionOptions& options, const MatchMemo& memo,
 
 // The same for bytes, judged by their greedy parse. The cuts are offsets into the input.
 Cuts split_input_range(const CompressionOptions& options, const MatchMemo& memo, ByteRange range);
-
-Cuts byte_offsets_of(const Lz77Tokens& store, Cuts token_cuts);
-
-// Writes the offsets, less `origin`, to standard error in decimal and in hexadecimal.
-void print_offsets(const Cuts& offsets, size_t origin);
 
 }  // namespace vorlix

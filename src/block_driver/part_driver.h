@@ -3,8 +3,9 @@
 
 #include <optional>
 
-#include "block_driver/block_cost.h"
+#include "block_driver/cuts.h"
 #include "deflate_coding/bit_output.h"
+#include "vorlix.h"
 
 namespace vorlix {
 

@@ -1,7 +1,9 @@
 // A part (master block) on its way from bytes to blocks.
 #pragma once
 
-#include "block_driver/block_cost.h"
+#include "block_driver/cuts.h"
+#include "lz77_parsing/match_memo.h"
+#include "vorlix.h"
 
 namespace vorlix {
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "block_driver/block_cost.h"
 #include "block_driver/worker_threads.h"
 #include "deflate_coding/block_writer.h"
 #include "deflate_coding/message_numbers.h"

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "block_driver/block_cost.h"
 #include "block_driver/block_splitter.h"
 #include "block_driver/parallel_blocks.h"
 #include "deflate_coding/message_numbers.h"

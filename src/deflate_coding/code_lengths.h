@@ -26,9 +26,8 @@ struct HuffmanTree {
   PackagesUsed used_before;
 };
 
-// The cheapest code with no length above the tree's `maxbits`, which must leave room for every
-// symbol that occurs. The others get length 0, and a lone symbol gets 1. At most LITLEN_SYMBOLS
-// symbols.
+// The cheapest code for at most LITLEN_SYMBOLS symbols within the tree's `maxbits`, which must
+// leave room for all that occur. The others get length 0, and a lone symbol gets 1.
 void limited_code_lengths(std::span<const uint32_t> counts, std::span<uint8_t> lengths,
                           HuffmanTree* tree);
 
