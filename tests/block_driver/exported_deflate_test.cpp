@@ -34,7 +34,7 @@ TEST(Deflate, StreamsArePinned) {
       {mixed, MODE_RC, as_is, 8147, 0xD4F4484D},
       {mixed, MODE_BROTLI, as_is, 8145, 0x35EE583D},
       {mixed, MODE_ALL, as_is, 8144, 0xAA94907D},
-      {mixed, MODE_NO_SPLIT_LAST, as_is, 8146, 0x8D9F6E86},
+      {mixed, MODE_LAZY | MODE_NO_SPLIT_LAST, as_is, 8130, 0xCD4C2E76},
       {mixed, MODE_SLOW_FIX, as_is, 8147, 0xA5CF4124},
       {mixed, MODE_MAX_REC, [](Options* o) { o->split_probe_count = 200; }, 8145, 0x42FB1CBC},
       {mixed, 0, [](Options* o) { o->recompress_passes = 3; }, 8145, 0xC1A5DCC7},
