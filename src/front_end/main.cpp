@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
   vorlix::platform::flush_denormals_to_zero();
   vorlix::install_interrupt_handler();
   std::setvbuf(stderr, nullptr, _IONBF, 0);  // Some C libraries buffer it for a pipe or a file.
-  if (argc < 1) return EXIT_FAILURE;
-  return vorlix::run(argv[0], {argv + 1, argv + argc}) ? EXIT_SUCCESS : EXIT_FAILURE;
+  const auto arguments = vorlix::platform::program_arguments(argc, argv);
+  if (arguments.empty()) return EXIT_FAILURE;
+  return vorlix::run(arguments[0], arguments.subspan(1)) ? EXIT_SUCCESS : EXIT_FAILURE;
 }

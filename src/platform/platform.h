@@ -1,4 +1,7 @@
 // Everything that Vorlix asks of the operating system beyond the standard library.
+//
+// Arguments and names are the system's own bytes on POSIX, and UTF-8 on Windows. There, a name that
+// cannot be converted exactly, in either direction, is the name of no file.
 #pragma once
 
 #include <array>
@@ -8,6 +11,7 @@
 #include <ctime>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace vorlix::platform {
@@ -46,6 +50,9 @@ class Event {
 void sleep_ms(uint32_t milliseconds);
 
 // ---- The process ----
+
+// What main was given, the program's name first. Call it once; the result lasts.
+std::span<const char* const> program_arguments(int argc, char** argv);
 
 // Also holds for the threads started afterwards.
 [[nodiscard]] bool set_idle_priority();
@@ -90,6 +97,9 @@ struct FileStatus {
 
 // The characters that separate the levels of a path.
 extern const std::string_view PATH_SEPARATORS;
+
+// The one that the system itself puts after a directory.
+extern const char NATIVE_SEPARATOR;
 
 // Follows links.
 std::optional<FileStatus> file_status(const char* path);

@@ -109,6 +109,10 @@ void sleep_ms(uint32_t milliseconds) {
   }
 }
 
+std::span<const char* const> program_arguments(int argc, char** argv) {
+  return {argv, argv + argc};
+}
+
 bool set_idle_priority() { return setpriority(PRIO_PROCESS, 0, LOWEST_PRIORITY) == 0; }
 
 void flush_denormals_to_zero() {
@@ -141,6 +145,7 @@ void set_stdout_binary(bool /*binary*/) {}
 uint32_t process_id() { return static_cast<uint32_t>(getpid()); }
 
 constexpr std::string_view PATH_SEPARATORS = "/";
+constexpr char NATIVE_SEPARATOR = '/';
 
 std::optional<FileStatus> file_status(const char* path) {
   struct stat status {};

@@ -6,9 +6,15 @@
 #include <pmmintrin.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstring>
+#include <string>
+#include <vector>
+
+// The runtime's own reader of the command line. It exports this, but no header declares it.
+extern "C" int __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** environment,
+                              int expand_wildcards, int* new_mode);
 
 namespace vorlix::platform {
 namespace {
@@ -33,6 +39,44 @@ int64_t seconds_since_1970(FILETIME time) {
   return static_cast<int64_t>(ticks / TICKS_PER_SECOND) - SECONDS_FROM_1601;
 }
 
+// The narrow calls put look-alikes in the place of characters outside the code page, even dots and
+// slashes, and so reach other files. Only the wide ones are used.
+using WidePath = std::array<wchar_t, 32768>;
+
+// Half a surrogate pair has no UTF-8 form. Its stand-in may be part of another file's name, so such
+// a text also gets a byte that to_wide refuses.
+std::string to_utf8(const wchar_t* text) {
+  const auto convert = [=](DWORD flags, char* into, int room) {
+    return WideCharToMultiByte(CP_UTF8, flags, text, -1, into, room, nullptr, nullptr);
+  };
+  const int size = convert(0, nullptr, 0);
+  std::string utf8(static_cast<size_t>(size), '\0');
+  convert(0, utf8.data(), size);
+  utf8.pop_back();
+  if (convert(WC_ERR_INVALID_CHARS, nullptr, 0) == 0) utf8 += '\xFF';
+  return utf8;
+}
+
+// Windows drops the dots and blanks at the end of a name, although a file may have them.
+bool would_be_trimmed(std::string_view path) {
+  for (size_t start = 0, end = 0; start < path.size(); start = end + 1) {
+    end = std::min(path.find_first_of(PATH_SEPARATORS, start), path.size());
+    const std::string_view name = path.substr(start, end - start);
+    if (name != "." && name != ".." && (name.ends_with('.') || name.ends_with(' '))) return true;
+  }
+  return false;
+}
+
+// Empty, which every call refuses, if the path would not reach Windows exactly as it is.
+WidePath to_wide(const char* path) {
+  WidePath wide;
+  if (would_be_trimmed(path) || MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1,
+                                                    wide.data(), std::ssize(wide)) == 0) {
+    wide[0] = L'\0';
+  }
+  return wide;
+}
+
 // Nothing for a device or a pipe.
 std::optional<BY_HANDLE_FILE_INFORMATION> disk_information(HANDLE handle) {
   BY_HANDLE_FILE_INFORMATION information{};
@@ -46,7 +90,7 @@ std::optional<BY_HANDLE_FILE_INFORMATION> disk_information(HANDLE handle) {
 File open_disk_file(const char* path, DWORD access, DWORD disposition) {
   const bool writing = access == GENERIC_WRITE;
   const HANDLE handle =
-      CreateFileA(path, access, SHARE_ALL, nullptr, disposition,
+      CreateFileW(to_wide(path).data(), access, SHARE_ALL, nullptr, disposition,
                   writing ? FILE_FLAG_OPEN_REPARSE_POINT : FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
   const auto information = disk_information(handle);
@@ -89,7 +133,7 @@ void join_thread(Thread* thread) {
   CloseHandle(handle);
 }
 
-Event::Event() { as_handle(native_.data()) = CreateEventA(nullptr, FALSE, FALSE, nullptr); }
+Event::Event() { as_handle(native_.data()) = CreateEventW(nullptr, FALSE, FALSE, nullptr); }
 
 Event::~Event() { CloseHandle(as_handle(native_.data())); }
 
@@ -101,6 +145,21 @@ void Event::wait(uint32_t longest_ms) {
 }
 
 void sleep_ms(uint32_t milliseconds) { Sleep(milliseconds); }
+
+// The narrow arguments have been through the code page.
+std::span<const char* const> program_arguments(int /*argc*/, char** /*argv*/) {
+  int count = 0;
+  wchar_t** wide = nullptr;
+  wchar_t** environment = nullptr;
+  int new_mode = 0;
+  if (__wgetmainargs(&count, &wide, &environment, 0, &new_mode) < 0) return {};
+
+  static std::vector<std::string> texts;
+  static std::vector<const char*> arguments;
+  std::transform(wide, wide + count, std::back_inserter(texts), to_utf8);
+  for (const std::string& text : texts) arguments.push_back(text.c_str());
+  return arguments;
+}
 
 bool set_idle_priority() { return SetPriorityClass(GetCurrentProcess(), IDLE_PRIORITY_CLASS) != 0; }
 
@@ -123,11 +182,12 @@ void set_stdout_binary(bool binary) { _setmode(_fileno(stdout), binary ? _O_BINA
 uint32_t process_id() { return GetCurrentProcessId(); }
 
 constexpr std::string_view PATH_SEPARATORS = "/\\:";
+constexpr char NATIVE_SEPARATOR = '\\';
 
 // Not _stat64, which has no file index and does not follow links.
 std::optional<FileStatus> file_status(const char* path) {
-  const HANDLE handle = CreateFileA(path, FILE_READ_ATTRIBUTES, SHARE_ALL, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE handle = CreateFileW(to_wide(path).data(), FILE_READ_ATTRIBUTES, SHARE_ALL, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
   const auto information = disk_information(handle);
   CloseHandle(handle);
@@ -140,7 +200,8 @@ std::optional<FileStatus> file_status(const char* path) {
 }
 
 bool name_exists(const char* path) {
-  return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES || errno_for(GetLastError()) != ENOENT;
+  return GetFileAttributesW(to_wide(path).data()) != INVALID_FILE_ATTRIBUTES ||
+         errno_for(GetLastError()) != ENOENT;
 }
 
 File open_for_reading(const char* path) {
@@ -164,27 +225,24 @@ std::optional<uint64_t> seek_to_end(std::FILE* file) {
 }
 
 bool replace_file(const char* from, const char* to) {
-  if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING)) return true;
+  if (MoveFileExW(to_wide(from).data(), to_wide(to).data(), MOVEFILE_REPLACE_EXISTING)) return true;
   errno = errno_for(GetLastError());
   return false;
 }
 
-void remove_file(const char* path) { DeleteFileA(path); }
+void remove_file(const char* path) { DeleteFileW(to_wide(path).data()); }
 
-void make_directory(const char* path) { CreateDirectoryA(path, nullptr); }
+void make_directory(const char* path) { CreateDirectoryW(to_wide(path).data(), nullptr); }
 
 bool list_directory(const char* path, void (*visit)(const char*, void*), void* context) {
-  std::array<char, MAX_PATH> pattern{};
-  if (std::strlen(path) + sizeof "/*" > pattern.size()) return false;
-  std::strcat(std::strcpy(pattern.data(), path), "/*");
-
-  WIN32_FIND_DATAA entry{};
-  const HANDLE search = FindFirstFileA(pattern.data(), &entry);
+  const std::string pattern = std::string(path) + "/*";
+  WIN32_FIND_DATAW entry{};
+  const HANDLE search = FindFirstFileW(to_wide(pattern.c_str()).data(), &entry);
   // The root of an empty drive has not even a ".".
   if (search == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
   do {
-    visit(entry.cFileName, context);
-  } while (FindNextFileA(search, &entry));
+    visit(to_utf8(entry.cFileName).c_str(), context);
+  } while (FindNextFileW(search, &entry));
   const bool complete = GetLastError() == ERROR_NO_MORE_FILES;
   FindClose(search);
   return complete;
