@@ -47,7 +47,10 @@ size_t add_files(const Settings& settings, const Text& directory, const Vector<T
     report_adding(settings, names, i);
     const Text path = directory + "/" + names[i];
     const FileJob job = {.path = path.c_str(), .temp_path = temp_path.c_str(), .name = names[i]};
-    if (compress_file(settings, job, &archive) == JobResult::REJECTED) report_left_out(names[i]);
+    // A name that had to be made safe might be that of another file in the tree.
+    const bool added = zip_entry_name(names[i]) == names[i] &&
+                       compress_file(settings, job, &archive) != JobResult::REJECTED;
+    if (!added) report_left_out(names[i]);
   }
   return archive.entry_count;
 }

@@ -22,7 +22,7 @@ JobResult reject_as_too_large(const Settings& settings, const FileJob& job) {
 
 Member describe(ContainerKind kind, const FileJob& job, const InputFile& input) {
   const auto status = platform::file_status(job.path);
-  return {.name = kind == CONTAINER_ZIP ? zip_entry_name(job.name) : job.name,
+  return {.name = kind == CONTAINER_ZIP ? zip_entry_name(job.name) : Text(job.name),
           .modified = status ? std::optional(status->modified) : std::nullopt,
           .size = input.size,
           .checksum = container_checksum(kind, {input.buffer.get(), input.size})};

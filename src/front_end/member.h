@@ -3,12 +3,13 @@
 
 #include <cstdint>
 #include <optional>
-#include <string_view>
+
+#include "deflate_coding/allocators.h"
 
 namespace vorlix {
 
 struct Member {
-  std::string_view name;
+  Text name;
   std::optional<int64_t> modified;  // Seconds since 1970, UTC.
   uint64_t size;
   uint32_t checksum;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "front_end/utf8.h"
 #include "platform/platform.h"
 
 namespace vorlix {
@@ -17,6 +18,23 @@ constexpr unsigned VERSION_2_0 = 20;
 constexpr unsigned FLAG_MAXIMUM_COMPRESSION = 0x0002;
 constexpr unsigned METHOD_DEFLATE = 8;
 constexpr unsigned ATTRIBUTE_ARCHIVE = 0x20;
+
+// What an entry says of where it was made, which decides how its name is read.
+struct Origin {
+  unsigned flags;
+  unsigned host;
+  uint32_t mode;
+};
+
+constexpr Origin MS_DOS = {.flags = 0, .host = 0, .mode = 0};
+
+// The flag alone is not enough: unzip ignores it for MS-DOS, and makes an unreadable file of a Unix
+// entry that has no mode.
+constexpr Origin UNIX_UTF8 = {.flags = 0x0800, .host = 3, .mode = 0100644};
+
+Origin origin_for(std::string_view name) {
+  return !is_ascii(name) && is_utf8(name) ? UNIX_UTF8 : MS_DOS;
+}
 
 // In the years of std::tm, which count from 1900.
 constexpr int FIRST_DOS_YEAR = 80;
@@ -39,7 +57,7 @@ uint32_t dos_time_of(std::optional<int64_t> modified) {
 // The fields that a local header and a central record have in common.
 void write_entry_fields(const Member& member, OutputBuffer* output) {
   output->append_le(VERSION_2_0, 2);
-  output->append_le(FLAG_MAXIMUM_COMPRESSION, 2);
+  output->append_le(FLAG_MAXIMUM_COMPRESSION | origin_for(member.name).flags, 2);
   output->append_le(METHOD_DEFLATE, 2);
   output->append_le(dos_time_of(member.modified), 4);
   output->append_le(member.checksum, 4);
@@ -50,11 +68,12 @@ void write_entry_fields(const Member& member, OutputBuffer* output) {
 }
 
 void write_central_record(const Member& member, uint32_t local_offset, OutputBuffer* output) {
+  const Origin origin = origin_for(member.name);
   output->append("PK\1\2");
-  output->append_le(VERSION_2_0, 2);
+  output->append_le(origin.host << 8 | VERSION_2_0, 2);
   write_entry_fields(member, output);
   output->append_le(0, 6);  // No comment, disk 0, no internal attributes.
-  output->append_le(ATTRIBUTE_ARCHIVE, 4);
+  output->append_le(origin.mode << 16 | ATTRIBUTE_ARCHIVE, 4);
   output->append_le(local_offset, 4);
   output->append(member.name);
 }
@@ -90,9 +109,11 @@ size_t unsafe_prefix_length(std::string_view path) {
 
 }  // namespace
 
-std::string_view zip_entry_name(std::string_view path) {
+Text zip_entry_name(std::string_view path) {
   while (const size_t unsafe = unsafe_prefix_length(path)) path.remove_prefix(unsafe);
-  return path;
+  Text name(path);
+  std::ranges::replace(name, platform::NATIVE_SEPARATOR, '/');
+  return name;
 }
 
 bool zip_may_fit(const ZipDirectory& directory, size_t name_length, uint64_t data_size) {

@@ -14,9 +14,10 @@ struct ZipDirectory {
   uint64_t total_input_size = 0;
 };
 
-// The path, less whatever would take it outside the directory into which it is extracted: a drive,
-// leading separators, and everything up to its last "..". May be empty.
-std::string_view zip_entry_name(std::string_view path);
+// The path with '/' between its levels, less whatever would take it outside the directory into
+// which it is extracted: a drive, leading separators, and everything up to its last "..". May be
+// empty.
+Text zip_entry_name(std::string_view path);
 
 // Whether one more entry, with its two headers and the end record, would end below 4 GiB if the
 // archive had no central records yet. This much can be told before compressing.
