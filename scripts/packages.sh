@@ -20,4 +20,4 @@ require_packages() {
 }
 
 readonly BUILD_PACKAGES=(cmake make g++)
-readonly TEST_PACKAGES=(libgtest-dev zlib1g-dev python3 gzip unzip)
+readonly TEST_PACKAGES=(libgtest-dev zlib1g-dev python3 gzip unzip 7zip)

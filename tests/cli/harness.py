@@ -1,7 +1,8 @@
 """Runs the real programs, each test in a directory of its own.
 
 CTest sets the environment: BIN_DIR; LAUNCHER, for Windows programs; NATIVE_PROGRAM, a Linux
-program to compare those with; OBJDUMP; and SANITIZE, for programs built with a sanitizer.
+program to compare those with; LONE_SURROGATE, built from lone_surrogate.c; OBJDUMP; SANITIZE, for
+programs built with a sanitizer; and a UTF-8 locale, by which Wine and the extractors read names.
 """
 import os
 import pathlib
@@ -10,6 +11,7 @@ import shutil
 import subprocess
 import tempfile
 import unittest
+import zipfile
 
 BIN_DIR = pathlib.Path(os.environ["BIN_DIR"])
 LAUNCHER = os.environ.get("LAUNCHER", "").split()
@@ -20,6 +22,10 @@ PROMPT = "File %s already exists, overwrite? (y/N) "
 
 def posix_only(reason):
     return unittest.skipIf(WINDOWS, reason)
+
+
+def windows_only(reason):
+    return unittest.skipUnless(WINDOWS, reason)
 
 
 def program_path(name="vorlixr-128m"):
@@ -41,7 +47,7 @@ def mixture():
 
 
 def as_text(messages):
-    return (messages.replace(b"\r\n", b"\n") if WINDOWS else messages).decode()
+    return (messages.replace(b"\r\n", b"\n") if WINDOWS else messages).decode(errors="replace")
 
 
 class ProgramTest(unittest.TestCase):
@@ -95,3 +101,10 @@ class ProgramTest(unittest.TestCase):
 
     def accepted_by(self, *command):
         subprocess.run(command, cwd=self.dir, check=True, stdout=subprocess.DEVNULL)
+
+    def contents(self, name):
+        """The files in an archive, which must be sound and hold no name twice."""
+        self.accepted_by("unzip", "-t", name)
+        with zipfile.ZipFile(self.dir / name) as archive:
+            self.assertEqual(len(archive.namelist()), len(set(archive.namelist())))
+            return {entry: archive.read(entry) for entry in archive.namelist()}

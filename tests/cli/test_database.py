@@ -3,9 +3,8 @@ import gzip
 import os
 import shutil
 import struct
-import unittest
 
-from harness import WINDOWS, ProgramTest, mixture
+from harness import ProgramTest, mixture, windows_only
 
 
 class Database(ProgramTest):
@@ -45,7 +44,7 @@ class Database(ProgramTest):
         self.write("VorlixDB", b"in the way")
         self.assertEqual(gzip.decompress(self.vorlix("--c", "--statsdb", "f").stdout), self.data)
 
-    @unittest.skipUnless(WINDOWS, "compares the Windows programs with the Linux one")
+    @windows_only("compares the Windows programs with the Linux one")
     def test_records_and_sizes_agree_between_systems(self):
         native = os.environ["NATIVE_PROGRAM"]
         options = "--c", "--statsdb", "--t0", "--v3", "--n2", "--nosplitlast", "f"

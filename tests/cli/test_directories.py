@@ -1,17 +1,10 @@
 """Directory trees as ZIP archives."""
 import os
-import zipfile
 
 from harness import ProgramTest, noise, posix_only, prose
 
 
 class Directories(ProgramTest):
-    def contents(self, name):
-        self.accepted_by("unzip", "-t", name)
-        with zipfile.ZipFile(self.dir / name) as archive:
-            self.assertEqual(len(archive.namelist()), len(set(archive.namelist())))
-            return {entry: archive.read(entry) for entry in archive.namelist()}
-
     def test_tree_is_restored(self):
         files = {"a": prose(3000), "s/b c": noise(500), "s/t/u/d": b"d", "z": prose(100)}
         for name, data in files.items():
