@@ -41,12 +41,12 @@ void report_left_out(const Text& name) {
 
 // Returns how many were added.
 size_t add_files(const Settings& settings, const Text& directory, const Vector<Text>& names,
-                 const Text& temp_path) {
+                 TemporaryFile* temp) {
   ZipDirectory archive;
   for (size_t i = 0; i < names.size(); ++i) {
     report_adding(settings, names, i);
     const Text path = directory + "/" + names[i];
-    const FileJob job = {.path = path.c_str(), .temp_path = temp_path.c_str(), .name = names[i]};
+    const FileJob job = {.path = path.c_str(), .target = temp, .name = names[i]};
     // A name that had to be made safe might be that of another file in the tree.
     const bool added = zip_entry_name(names[i]) == names[i] &&
                        compress_file(settings, job, &archive) != JobResult::REJECTED;
@@ -63,9 +63,9 @@ bool compress_directory(const Settings& settings, const char* directory, const T
     std::exit(EXIT_FAILURE);
   }
 
+  TemporaryFile temp(output_path);
   // For an argument such as "d/", both lie inside the tree.
-  const Text temp_path = temporary_name(output_path);
-  const auto listing = list_directory_files(directory, std::array{output_path, temp_path});
+  const auto listing = list_directory_files(directory, std::array{temp.final_path, temp.path});
   if (!listing) {
     std::fprintf(stderr, "Error: %s is not a directory or doesn't exist.\n", directory);
     return false;
@@ -77,10 +77,10 @@ bool compress_directory(const Settings& settings, const char* directory, const T
   std::ranges::for_each(listing->unreadable, report_left_out);
 
   reset_iteration_limit(settings.options);
-  const size_t added = add_files(settings, directory, listing->files, temp_path);
+  const size_t added = add_files(settings, directory, listing->files, &temp);
   if (added == 0) return false;
-  return finalize_output(temp_path.c_str(), output_path.c_str()) != Finalized::FAILED &&
-         added == listing->files.size() && listing->unreadable.empty();
+  return finalize_output(std::move(temp)) != Finalized::FAILED && added == listing->files.size() &&
+         listing->unreadable.empty();
 }
 
 }  // namespace vorlix

@@ -2,7 +2,6 @@
 
 #include "block_driver/size_summary.h"
 #include "deflate_coding/message_numbers.h"
-#include "front_end/files.h"
 #include "platform/platform.h"
 
 namespace vorlix {
@@ -57,13 +56,13 @@ JobResult write_container(const Settings& settings, const FileJob& job, const Me
   bool dumped = true;
   if (settings.manual.dump_file != nullptr) {
     // The dump may wait at a prompt, or fail; the stream is put on disk first.
-    if (job.temp_path != nullptr) write_output_at(job.temp_path, output->bytes(), offset);
+    if (job.target != nullptr) write_output_at(job.target, output->bytes(), offset);
     dumped = dump_split_points(settings.manual.dump_file, block_starts);
   }
 
   write_container_trailer(settings.container, member, archive, output);
-  if (job.temp_path != nullptr) {
-    write_output_at(job.temp_path, output->bytes(), offset);
+  if (job.target != nullptr) {
+    write_output_at(job.target, output->bytes(), offset);
   } else {
     write_stdout_binary(output->bytes());
   }

@@ -2,12 +2,13 @@
 #pragma once
 
 #include "front_end/command_line.h"
+#include "front_end/files.h"
 
 namespace vorlix {
 
 struct FileJob {
   const char* path;
-  const char* temp_path;  // Null for standard output.
+  TemporaryFile* target;  // Null for standard output.
   std::string_view name;  // As the container is to record it, if it does and the name is safe.
 };
 

@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/platform.h"
-
 namespace vorlix {
 namespace {
 
@@ -57,15 +55,14 @@ Text str_concat(std::string_view first, std::string_view second) {
   return joined;
 }
 
-Text temporary_name(std::string_view final_path) { return str_concat(final_path, ".vorlix"); }
-
-void write_output_at(const char* path, std::span<const uint8_t> bytes, uint64_t offset) {
-  // The name is easy to guess, so a link may be lying in wait there.
-  if (offset == 0) platform::remove_file(path);
-  platform::File file =
-      offset == 0 ? platform::create_new_file(path) : platform::reopen_own_file(path);
-  const bool written = file && platform::seek_to(file.get(), offset) &&
-                       write_all(bytes, file.get()) && std::fclose(file.release()) == 0;
+void write_output_at(TemporaryFile* temp, std::span<const uint8_t> bytes, uint64_t offset) {
+  if (!temp->file) {
+    // The name is easy to guess, so a link may be lying in wait there.
+    platform::remove_file(temp->path.c_str());
+    temp->file = platform::create_new_file(temp->path.c_str());
+  }
+  std::FILE* file = temp->file.get();
+  const bool written = file != nullptr && platform::seek_to(file, offset) && write_all(bytes, file);
   if (!written) terminate_on_write_error();
 }
 
@@ -75,14 +72,28 @@ void write_stdout_binary(std::span<const uint8_t> bytes) {
   platform::set_stdout_binary(false);
 }
 
-Finalized finalize_output(const char* temp_path, const char* final_path) {
-  if (platform::name_exists(final_path) && !user_agrees_to_overwrite(final_path)) {
+Finalized finalize_output(TemporaryFile temp) {
+  const char* temp_path = temp.path.c_str();
+  const char* final_path = temp.final_path.c_str();
+
+  // Some write errors show only in a close. But a file keeps its identity only while it is open.
+  const platform::File held = platform::duplicate(temp.file.get());
+  if (!held || std::fclose(temp.file.release()) != 0) terminate_on_write_error();
+
+  const bool declined = platform::name_exists(final_path) && !user_agrees_to_overwrite(final_path);
+  platform::pin_name(held.get());
+  if (!platform::has_name(held.get(), temp_path)) terminate_on_write_error();
+  if (declined) {
     std::fprintf(stderr, "Info: File was not replaced and left as tempfile: %s\n", temp_path);
     return Finalized::DECLINED;
   }
-  if (platform::replace_file(temp_path, final_path)) return Finalized::MOVED;
-  std::fprintf(stderr, "Error: %s\n", std::strerror(errno));
-  return Finalized::FAILED;
+  if (!platform::move_open_file(held.get(), temp_path, final_path)) {
+    std::fprintf(stderr, "Error: %s\n", std::strerror(errno));
+    return Finalized::FAILED;
+  }
+  // Not every program heeds the pin, nor does every file system offer one.
+  if (!platform::has_name(held.get(), final_path)) terminate_on_write_error();
+  return Finalized::MOVED;
 }
 
 }  // namespace vorlix

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "deflate_coding/allocators.h"
+#include "platform/platform.h"
 
 namespace vorlix {
 
@@ -22,16 +23,27 @@ std::optional<uint64_t> probe_input_file(const char* path);
 std::optional<InputFile> load_input_file(const char* path);
 
 Text str_concat(std::string_view first, std::string_view second);
-Text temporary_name(std::string_view final_path);
 
-// At offset 0 a new file takes the place of whatever has the name; otherwise the file is one that
-// was made so. These two end the process with status 1 if anything fails.
-void write_output_at(const char* path, std::span<const uint8_t> bytes, uint64_t offset);
+// An output on its way to its name. Another run may take over the temporary name at any moment, so
+// the file stays open from the first write, which makes it, until it has been renamed.
+struct TemporaryFile {
+  explicit TemporaryFile(std::string_view destination)
+      : final_path(destination), path(str_concat(destination, ".vorlix")) {}
+
+  Text final_path;
+  Text path;
+  platform::File file;
+};
+
+// The first write replaces whatever has the temporary name. These two end the process with status 1
+// if anything fails.
+void write_output_at(TemporaryFile* temp, std::span<const uint8_t> bytes, uint64_t offset);
 void write_stdout_binary(std::span<const uint8_t> bytes);
 
 enum class Finalized { MOVED, DECLINED, FAILED };
 
-// Gives the temporary file its final name, asking first if that is taken.
-Finalized finalize_output(const char* temp_path, const char* final_path);
+// Gives a file that has been written its final name, asking first if that is taken. Ends the
+// process with status 1 if the file does not close soundly, or has lost its temporary name.
+Finalized finalize_output(TemporaryFile temp);
 
 }  // namespace vorlix

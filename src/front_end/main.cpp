@@ -12,14 +12,12 @@ namespace {
 
 bool compress_single_file(const Settings& settings, const char* path, const Text& output_path) {
   reset_iteration_limit(settings.options);
-  const Text temp_path = temporary_name(output_path);
-  const FileJob job = {
-      .path = path, .temp_path = settings.to_stdout ? nullptr : temp_path.c_str(), .name = path};
+  TemporaryFile temp(output_path);
+  const FileJob job = {.path = path, .target = settings.to_stdout ? nullptr : &temp, .name = path};
   ZipDirectory archive;
   const JobResult result = compress_file(settings, job, &archive);
   if (result == JobResult::REJECTED) return false;
-  const bool in_place = settings.to_stdout ||
-                        finalize_output(job.temp_path, output_path.c_str()) != Finalized::FAILED;
+  const bool in_place = settings.to_stdout || finalize_output(std::move(temp)) != Finalized::FAILED;
   return in_place && result == JobResult::WRITTEN;
 }
 

@@ -74,9 +74,9 @@ bool dump_split_points(const char* path, std::span<const uint64_t> points) {
     text.append(",");
     text.append(std::string_view(digits.data(), end));
   }
-  const Text temp_path = temporary_name(path);
-  write_output_at(temp_path.c_str(), text.bytes(), 0);
-  const Finalized outcome = finalize_output(temp_path.c_str(), path);
+  TemporaryFile temp(path);
+  write_output_at(&temp, text.bytes(), 0);
+  const Finalized outcome = finalize_output(std::move(temp));
   if (outcome == Finalized::MOVED) {
     std::fprintf(stderr, "Hex split points successfully saved to file: %s\n", path);
   }

@@ -110,11 +110,19 @@ bool name_exists(const char* path);
 // Null, without blocking, for whatever has no size: a pipe, a socket, a terminal, a directory.
 File open_for_reading(const char* path);
 
-// Null if the name is taken, so it never writes through a link.
+// Null if the name is taken, so it never writes through a link. It never stands in for a standard
+// stream that was closed.
 File create_new_file(const char* path);
 
-// Opens a file of create_new_file's making for more writing. Null if a link has taken its place.
-File reopen_own_file(const char* path);
+// Keeps a file of create_new_file's making open when its first stream is closed. Null if it cannot.
+File duplicate(std::FILE* file);
+
+// From now until the file is closed, remove_file in another process does not remove it. On Windows
+// that holds from the moment of create_new_file.
+void pin_name(std::FILE* file);
+
+// Whether the path names this very file, and not another or a link.
+bool has_name(std::FILE* file, const char* path);
 
 [[nodiscard]] bool seek_to(std::FILE* file, uint64_t offset);
 
@@ -123,6 +131,9 @@ std::optional<uint64_t> seek_to_end(std::FILE* file);
 
 // One step, so `to` is always either the old file or the new. Sets errno when it fails.
 [[nodiscard]] bool replace_file(const char* from, const char* to);
+
+// The same for a file of create_new_file's making that is still open.
+[[nodiscard]] bool move_open_file(std::FILE* file, const char* from, const char* to);
 
 // Removes a file or a link, never a directory, if it can.
 void remove_file(const char* path);

@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <sched.h>
 #include <semaphore.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -23,6 +24,9 @@ namespace {
 constexpr int LOWEST_PRIORITY = 19;
 constexpr mode_t NEW_FILE_MODE = 0666;  // Less the user's umask, as for any new file.
 constexpr mode_t NEW_DIRECTORY_MODE = 0777;
+
+// O_NONBLOCK keeps a pipe from holding up the open, and means nothing to a file that has a size.
+constexpr int READING = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
 void set_own_affinity(uint64_t mask) {
   cpu_set_t processors;
@@ -50,27 +54,20 @@ timespec plus_ms(timespec time, uint32_t milliseconds) {
           .tv_nsec = nanoseconds % NS_PER_SECOND};
 }
 
-// Judges what was in fact opened, not what had the name a moment before. O_NONBLOCK keeps a pipe
-// from holding up the open, and means nothing to the files that are accepted.
-File open_if(const char* path, int flags, bool (*acceptable)(const struct stat&)) {
-  const int descriptor = open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, NEW_FILE_MODE);
-  if (descriptor < 0) return nullptr;
+bool has_a_size(int descriptor) {
   struct stat status {};
-  File file;
-  if (fstat(descriptor, &status) == 0 && acceptable(status)) {
-    file.reset(fdopen(descriptor, (flags & O_ACCMODE) == O_RDONLY ? "rb" : "wb"));
-  }
+  return fstat(descriptor, &status) == 0 && (S_ISREG(status.st_mode) || S_ISBLK(status.st_mode));
+}
+
+// Takes over the descriptor, whether it succeeds or not.
+File stream_of(int descriptor, const char* mode) {
+  if (descriptor < 0) return nullptr;
+  File file(fdopen(descriptor, mode));
   if (!file) close(descriptor);
   return file;
 }
 
-bool has_a_size(const struct stat& status) {
-  return S_ISREG(status.st_mode) || S_ISBLK(status.st_mode);
-}
-
-bool has_no_other_name(const struct stat& status) {
-  return S_ISREG(status.st_mode) && status.st_nlink <= 1;
-}
+FileId id_of(const struct stat& status) { return {status.st_dev, status.st_ino}; }
 
 }  // namespace
 
@@ -153,7 +150,7 @@ std::optional<FileStatus> file_status(const char* path) {
   FileKind kind = FileKind::OTHER;
   if (S_ISREG(status.st_mode)) kind = FileKind::REGULAR;
   if (S_ISDIR(status.st_mode)) kind = FileKind::DIRECTORY;
-  return FileStatus{kind, {status.st_dev, status.st_ino}, status.st_mtime};
+  return FileStatus{kind, id_of(status), status.st_mtime};
 }
 
 bool name_exists(const char* path) {
@@ -161,14 +158,30 @@ bool name_exists(const char* path) {
   return lstat(path, &status) == 0;
 }
 
-File open_for_reading(const char* path) { return open_if(path, O_RDONLY, has_a_size); }
-
-File create_new_file(const char* path) {
-  return open_if(path, O_WRONLY | O_CREAT | O_EXCL, has_no_other_name);
+// Judges what was in fact opened, not what had the name a moment before.
+File open_for_reading(const char* path) {
+  File file = stream_of(open(path, READING), "rb");
+  if (file && !has_a_size(fileno(file.get()))) file.reset();
+  return file;
 }
 
-File reopen_own_file(const char* path) {
-  return open_if(path, O_WRONLY | O_NOFOLLOW, has_no_other_name);
+File create_new_file(const char* path) {
+  File file = stream_of(open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NEW_FILE_MODE), "wb");
+  // With the number of a closed standard error, the file would receive every message.
+  if (file && fileno(file.get()) <= STDERR_FILENO) file = duplicate(file.get());
+  return file;
+}
+
+File duplicate(std::FILE* file) {
+  return stream_of(fcntl(fileno(file), F_DUPFD_CLOEXEC, STDERR_FILENO + 1), "wb");
+}
+
+void pin_name(std::FILE* file) { flock(fileno(file), LOCK_EX); }
+
+bool has_name(std::FILE* file, const char* path) {
+  struct stat held {};
+  struct stat named {};
+  return fstat(fileno(file), &held) == 0 && lstat(path, &named) == 0 && id_of(held) == id_of(named);
 }
 
 bool seek_to(std::FILE* file, uint64_t offset) {
@@ -183,7 +196,16 @@ std::optional<uint64_t> seek_to_end(std::FILE* file) {
 
 bool replace_file(const char* from, const char* to) { return std::rename(from, to) == 0; }
 
-void remove_file(const char* path) { unlink(path); }
+bool move_open_file(std::FILE* /*file*/, const char* from, const char* to) {
+  return replace_file(from, to);
+}
+
+// Waits for whoever has pinned the file. By then, the name may be a newer file's, and that stays.
+void remove_file(const char* path) {
+  const File file = stream_of(open(path, READING | O_NOFOLLOW), "rb");
+  if (file) pin_name(file.get());
+  if (file ? has_name(file.get(), path) : errno != ENOENT) unlink(path);
+}
 
 void make_directory(const char* path) { mkdir(path, NEW_DIRECTORY_MODE); }
 

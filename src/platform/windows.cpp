@@ -41,7 +41,8 @@ int64_t seconds_since_1970(FILETIME time) {
 
 // The narrow calls put look-alikes in the place of characters outside the code page, even dots and
 // slashes, and so reach other files. Only the wide ones are used.
-using WidePath = std::array<wchar_t, 32768>;
+constexpr DWORD PATH_ROOM = 32768;
+using WidePath = std::array<wchar_t, PATH_ROOM>;
 
 // Half a surrogate pair has no UTF-8 form. Its stand-in may be part of another file's name, so such
 // a text also gets a byte that to_wide refuses.
@@ -70,43 +71,57 @@ bool would_be_trimmed(std::string_view path) {
 // Empty, which every call refuses, if the path would not reach Windows exactly as it is.
 WidePath to_wide(const char* path) {
   WidePath wide;
-  if (would_be_trimmed(path) || MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1,
-                                                    wide.data(), std::ssize(wide)) == 0) {
+  if (would_be_trimmed(path) ||
+      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, wide.data(), PATH_ROOM) == 0) {
     wide[0] = L'\0';
   }
   return wide;
 }
 
-// Nothing for a device or a pipe.
-std::optional<BY_HANDLE_FILE_INFORMATION> disk_information(HANDLE handle) {
-  BY_HANDLE_FILE_INFORMATION information{};
-  if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &information)) {
-    return std::nullopt;
-  }
-  return information;
+HANDLE open_handle(const char* path, DWORD access, DWORD sharing, DWORD disposition, DWORD flags) {
+  return CreateFileW(to_wide(path).data(), access, sharing, nullptr, disposition, flags, nullptr);
 }
 
-// For writing, a link is opened as itself, and then refused like a file with a second name.
-File open_disk_file(const char* path, DWORD access, DWORD disposition) {
-  const bool writing = access == GENERIC_WRITE;
-  const HANDLE handle =
-      CreateFileW(to_wide(path).data(), access, SHARE_ALL, nullptr, disposition,
-                  writing ? FILE_FLAG_OPEN_REPARSE_POINT : FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return nullptr;
-  const auto information = disk_information(handle);
-  const bool is_link =
-      information && (information->nNumberOfLinks > 1 ||
-                      information->dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
-  const int descriptor = information && !(writing && is_link)
-                             ? _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY)
-                             : -1;
-  if (descriptor < 0) {
-    CloseHandle(handle);
-    return nullptr;
-  }
-  File file(_fdopen(descriptor, writing ? "wb" : "rb"));
+HANDLE handle_of(std::FILE* file) {
+  return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+}
+
+// These two take over what they are given, whether they succeed or not.
+File stream_of(int descriptor, const char* mode) {
+  if (descriptor < 0) return nullptr;
+  File file(_fdopen(descriptor, mode));
   if (!file) _close(descriptor);
   return file;
+}
+
+File stream_of(HANDLE handle, const char* mode) {
+  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  const int descriptor = GetFileType(handle) == FILE_TYPE_DISK
+                             ? _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY)
+                             : -1;
+  if (descriptor < 0) CloseHandle(handle);
+  return stream_of(descriptor, mode);
+}
+
+// Not _stat64, which has no file index and does not follow links.
+FileStatus status_of(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &information)) {
+    return {FileKind::OTHER, {}, 0};
+  }
+  const bool is_directory = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  return {.kind = is_directory ? FileKind::DIRECTORY : FileKind::REGULAR,
+          .id = {information.dwVolumeSerialNumber,
+                 joined(information.nFileIndexHigh, information.nFileIndexLow)},
+          .modified = seconds_since_1970(information.ftLastWriteTime)};
+}
+
+std::optional<FileStatus> status_at(const char* path, DWORD flags) {
+  const HANDLE handle = open_handle(path, FILE_READ_ATTRIBUTES, SHARE_ALL, OPEN_EXISTING, flags);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  const FileStatus status = status_of(handle);
+  CloseHandle(handle);
+  return status;
 }
 
 int errno_for(DWORD error) {
@@ -184,19 +199,8 @@ uint32_t process_id() { return GetCurrentProcessId(); }
 constexpr std::string_view PATH_SEPARATORS = "/\\:";
 constexpr char NATIVE_SEPARATOR = '\\';
 
-// Not _stat64, which has no file index and does not follow links.
 std::optional<FileStatus> file_status(const char* path) {
-  const HANDLE handle = CreateFileW(to_wide(path).data(), FILE_READ_ATTRIBUTES, SHARE_ALL, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
-  const auto information = disk_information(handle);
-  CloseHandle(handle);
-  if (!information) return FileStatus{FileKind::OTHER, {}, 0};
-  const bool is_directory = (information->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  return FileStatus{.kind = is_directory ? FileKind::DIRECTORY : FileKind::REGULAR,
-                    .id = {information->dwVolumeSerialNumber,
-                           joined(information->nFileIndexHigh, information->nFileIndexLow)},
-                    .modified = seconds_since_1970(information->ftLastWriteTime)};
+  return status_at(path, FILE_FLAG_BACKUP_SEMANTICS);
 }
 
 bool name_exists(const char* path) {
@@ -205,13 +209,24 @@ bool name_exists(const char* path) {
 }
 
 File open_for_reading(const char* path) {
-  return open_disk_file(path, GENERIC_READ, OPEN_EXISTING);
+  return stream_of(open_handle(path, GENERIC_READ, SHARE_ALL, OPEN_EXISTING, 0), "rb");
 }
 
-File create_new_file(const char* path) { return open_disk_file(path, GENERIC_WRITE, CREATE_NEW); }
+// Removal is not shared. A file that is removed while open may keep its name until it is closed,
+// so a second run would doom the first one's file and still be unable to make its own.
+File create_new_file(const char* path) {
+  return stream_of(open_handle(path, GENERIC_WRITE | FILE_READ_ATTRIBUTES | DELETE, FILE_SHARE_READ,
+                               CREATE_NEW, FILE_FLAG_OPEN_REPARSE_POINT),
+                   "wb");
+}
 
-File reopen_own_file(const char* path) {
-  return open_disk_file(path, GENERIC_WRITE, OPEN_EXISTING);
+File duplicate(std::FILE* file) { return stream_of(_dup(_fileno(file)), "wb"); }
+
+void pin_name(std::FILE* /*file*/) {}
+
+bool has_name(std::FILE* file, const char* path) {
+  const std::optional<FileStatus> named = status_at(path, FILE_FLAG_OPEN_REPARSE_POINT);
+  return named && named->kind == FileKind::REGULAR && named->id == status_of(handle_of(file)).id;
 }
 
 bool seek_to(std::FILE* file, uint64_t offset) {
@@ -226,6 +241,23 @@ std::optional<uint64_t> seek_to_end(std::FILE* file) {
 
 bool replace_file(const char* from, const char* to) {
   if (MoveFileExW(to_wide(from).data(), to_wide(to).data(), MOVEFILE_REPLACE_EXISTING)) return true;
+  errno = errno_for(GetLastError());
+  return false;
+}
+
+// By its handle, the only one that may rename it.
+bool move_open_file(std::FILE* file, const char* /*from*/, const char* to) {
+  alignas(FILE_RENAME_INFO) std::array<std::byte, sizeof(FILE_RENAME_INFO) + sizeof(WidePath)>
+      room{};
+  auto* request = reinterpret_cast<FILE_RENAME_INFO*>(room.data());
+  const DWORD length = GetFullPathNameW(to_wide(to).data(), PATH_ROOM, request->FileName, nullptr);
+  request->ReplaceIfExists = TRUE;
+  request->FileNameLength = length * DWORD{sizeof(wchar_t)};
+  const DWORD size = DWORD{sizeof *request} + request->FileNameLength;
+  if (length != 0 && length < PATH_ROOM &&
+      SetFileInformationByHandle(handle_of(file), FileRenameInfo, request, size)) {
+    return true;
+  }
   errno = errno_for(GetLastError());
   return false;
 }

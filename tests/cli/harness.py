@@ -17,6 +17,7 @@ BIN_DIR = pathlib.Path(os.environ["BIN_DIR"])
 LAUNCHER = os.environ.get("LAUNCHER", "").split()
 WINDOWS = bool(LAUNCHER)
 TIMEOUT = 300  # Only so that a hang fails.
+CANNOT_WRITE = "Error: Can't write to output file, terminating.\n"
 PROMPT = "File %s already exists, overwrite? (y/N) "
 
 

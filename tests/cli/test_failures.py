@@ -4,9 +4,7 @@ import os
 import resource
 import socket
 
-from harness import PROMPT, ProgramTest, noise, posix_only
-
-CANNOT_WRITE = "Error: Can't write to output file, terminating.\n"
+from harness import CANNOT_WRITE, PROMPT, ProgramTest, noise, posix_only
 
 
 class BadInputs(ProgramTest):
@@ -59,6 +57,10 @@ class BadOutputs(ProgramTest):
     def test_full_standard_output(self):
         with open("/dev/full", "wb") as full:
             self.assertIn(CANNOT_WRITE, self.vorlix("--c", "f", stdout=full, status=1).text)
+
+    def test_closed_standard_error_sends_no_message_into_the_output(self):
+        self.vorlix("f", preexec_fn=lambda: os.close(2))
+        self.assertEqual(gzip.decompress(self.read("f.gz")), self.data)
 
     def test_dump_that_cannot_be_created(self):
         self.assertIn(CANNOT_WRITE, self.vorlix("--cbdgone/starts", "f", status=1).text)
