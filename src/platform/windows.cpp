@@ -182,8 +182,16 @@ void flush_denormals_to_zero() {
   _mm_setcsr(_mm_getcsr() | _MM_FLUSH_ZERO_ON | _MM_DENORMALS_ZERO_ON);
 }
 
-// The runtime restores the default action before it calls the handler, on a thread of its own.
-void handle_one_interrupt(void (*handler)(int)) { std::signal(SIGINT, handler); }
+// The runtime calls the handler on a thread of its own. It ought to restore the default action
+// first, but Wine's does not.
+void handle_one_interrupt(void (*handler)(int)) {
+  static void (*installed)(int);
+  installed = handler;
+  std::signal(SIGINT, [](int signal_number) {
+    std::signal(SIGINT, SIG_DFL);
+    installed(signal_number);
+  });
+}
 
 void write_stderr_now(std::string_view text) {
   _write(_fileno(stderr), text.data(), static_cast<unsigned>(text.size()));
