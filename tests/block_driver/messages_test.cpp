@@ -48,6 +48,21 @@ TEST(Messages, EachVerboseLevelAddsItsLines) {
   }
 }
 
+TEST(Messages, BlocksLoseTheirModesWhenTheSecondSplitMovesThem) {
+  const Bytes input = prose(3000) + noise(3000, 16);
+  const Starts misplaced = {1000};
+  for (const bool moved : {false, true}) {
+    CompressionOptions options = quiet_options(MODE_ALL | (moved ? 0 : MODE_NO_SPLIT_LAST));
+    options.max_blocks = 2;
+    options.verbose = 3;
+    Starts starts;
+    const std::string text =
+        stderr_of([&] { starts = compress(input, options, 2, misplaced).starts; });
+    EXPECT_EQ(starts != misplaced, moved);
+    EXPECT_EQ(text.find("[ LAZY: ") == std::string::npos, moved);
+  }
+}
+
 TEST(Messages, UnsuccessfulIterationsShowFromLevelFive) {
   CompressionOptions options = quiet_options();
   options.iterations = 2;

@@ -5,9 +5,10 @@ import struct
 import zipfile
 import zlib
 
-from harness import PROMPT, ProgramTest, mixture, prose
+from harness import PROMPT, ProgramTest, mixture, noise, prose
 
 MODIFIED = 1592228730  # 2020-06-15 13:45:30 UTC
+MODIFIED_IN_ZIP = 0x50CF85AF  # 16:45:30, in the time zone of these tests
 
 
 class Containers(ProgramTest):
@@ -17,7 +18,7 @@ class Containers(ProgramTest):
         os.utime(self.dir / "sub/f", (MODIFIED, MODIFIED))
 
     def compressed(self, option, extension):
-        environment = {**os.environ, "TZ": "UTC"}
+        environment = {**os.environ, "TZ": "EAT-3"}
         self.vorlix(option, "sub/f", env=environment)
         container = self.read("sub/f" + extension)
         self.assertEqual(self.vorlix(option, "--c", "sub/f", env=environment).stdout, container)
@@ -44,7 +45,7 @@ class Containers(ProgramTest):
     def test_zip(self):
         container = self.compressed("--zip", ".zip")
         stream = self.vorlix("--deflate", "--c", "sub/f").stdout
-        fields = struct.pack("<3H4I2H", 20, 2, 8, 0x50CF6DAF, zlib.crc32(self.data), len(stream),
+        fields = struct.pack("<3H4I2H", 20, 2, 8, MODIFIED_IN_ZIP, zlib.crc32(self.data), len(stream),
                              len(self.data), 5, 0)
         local = b"PK\3\4" + fields + b"sub/f" + stream
         central = b"PK\1\2\x14\0" + fields + struct.pack("<3H2I", 0, 0, 0, 0x20, 0) + b"sub/f"
@@ -92,6 +93,20 @@ class Jobs(ProgramTest):
         self.write("starts", self.read("starts") + b"\r\n")
         again = self.vorlix("--c", "--nosplitlast", "--mb1", "--cbsfilestarts", "f", "f")
         self.assertEqual(again.stdout, first.stdout * 2)
+
+    def test_automatic_starts_fall_between_the_manual_ones(self):
+        data = self.write("f", b"".join(prose(2000, seed) + noise(2000, seed) for seed in range(3)))
+        run = self.vorlix("--c", "--aas", "--n3", "--mb2", "--nosplitlast", "--cbdstarts", "f")
+        self.assertEqual(gzip.decompress(run.stdout), data)
+        starts = [int(start, 16) for start in self.read("starts").split(b",")]
+        self.assertEqual(starts[::2], [0, 4000, 8000])
+        self.assertEqual([round(start, -3) for start in starts[1::2]], [2000, 6000, 10000])
+
+    def test_iterations_end_when_too_many_bring_nothing(self):
+        self.write("d/f", b"abc")  # The first iteration cannot be bettered.
+        for job in ["--c", "d/f"], ["--zip", "--dir", "d"]:
+            text = self.vorlix("--i1000", "--mui50", "--t0", "--v5", *job).text
+            self.assertEqual(text.count("Iteration "), 1 + 51)
 
     def test_dump_is_not_called_saved_when_declined(self):
         self.write("f", prose(100))

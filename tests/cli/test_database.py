@@ -3,6 +3,7 @@ import gzip
 import os
 import shutil
 import struct
+import zlib
 
 from harness import ProgramTest, mixture, windows_only
 
@@ -27,6 +28,13 @@ class Database(ProgramTest):
         self.assertNotIn("Iteration 3:", run.text)
         self.assertEqual(self.iterations_done(), {9})
         self.assertEqual(gzip.decompress(run.stdout), self.data)
+
+    def test_record_is_named_after_its_own_block(self):
+        self.vorlix("--c", "--statsdb", "--lazy", "--rc", "--i1", "--b6000", "f")
+        blocks = self.data[:6000], self.data[6000:12000], self.data[12000:]
+        self.assertEqual(set(self.records()), {
+            self.dir / "VorlixDB" / zlib.crc32(block).to_bytes(4, "big").hex("/") / f"5-{len(block)}.dat"
+            for block in blocks})
 
     def test_workers_keep_the_same_records_as_one_thread(self):
         def two_runs(threads):

@@ -58,10 +58,9 @@ class Directories(ProgramTest):
 
     @posix_only("needs a FIFO and POSIX access rights")
     def test_what_cannot_be_read_is_reported(self):
-        self.write("d/a", b"a")
-        os.mkfifo(self.dir / "d/pipe")
-        (self.dir / "d/locked").mkdir(mode=0)
-        text = self.vorlix_unprivileged("--zip", "--dir", "d", status=1).text
-        for name in "pipe", "locked":
+        for name, make in ("pipe", os.mkfifo), ("locked", lambda path: path.mkdir(mode=0)):
+            self.write(f"with-{name}/a", b"a")
+            make(self.dir / f"with-{name}" / name)
+            text = self.vorlix_unprivileged("--zip", "--dir", f"with-{name}", status=1).text
             self.assertIn(f"Error: couldn't add {name} to archive -- next.\n", text)
-        self.assertEqual(self.contents("d.zip"), {"a": b"a"})
+            self.assertEqual(self.contents(f"with-{name}.zip"), {"a": b"a"})

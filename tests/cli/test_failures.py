@@ -72,6 +72,9 @@ class BadOutputs(ProgramTest):
         run = self.vorlix("--zlib", "--cbdf.gz", "f", answer=b"y\n", status=1)
         self.assertNotIn("successfully saved", run.text)
         self.assertIn("f.zlib", self.names())
+        self.write("f.gz.zip/kept", b"x")
+        run = self.vorlix("--zip", "--dir", "f.gz", answer=b"y\n", status=1)
+        self.assertIn(PROMPT % "f.gz.zip" + "Error: ", run.text)
 
     def check_links_at_temporary_names(self, make_link):
         self.write("victim", b"untouched")

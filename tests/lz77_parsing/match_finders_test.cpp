@@ -34,7 +34,7 @@ TEST(MatchFinders, BothFindTheNearestMatchOfEveryLength) {
     for (const ByteRange block : {ByteRange{0, 1500}, ByteRange{35000, 79990}, {79700, 80000}}) {
       MatchReader reader = {.memo = &memo};
       const Owned<MatchHash> hash = match_hash_alloc(input.data(), block.end);
-      for (size_t pos = block.start; pos<block.end; pos += block.end - pos> 300 ? 53 : 1) {
+      for (size_t pos = block.start; pos < block.end; pos += (pos + 300 < block.end ? 53 : 1)) {
         ASSERT_NO_FATAL_FAILURE(expect_nearest_matches(input, pos, &reader, hash.get()));
       }
     }
