@@ -29,6 +29,9 @@ endfunction()
 
 function(vorlix_add_library name master_block_size)
   add_library(${name} SHARED)
+  # Callers depend on the layout of the records in vorlix.h: a change there is a new major version.
+  set_target_properties(${name} PROPERTIES
+    VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
   vorlix_set_master_block_size(${name} ${master_block_size})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/include)
   target_link_libraries(${name} PRIVATE $<LINK_LIBRARY:WHOLE_ARCHIVE,vorlix_block_driver>)
