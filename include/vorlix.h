@@ -45,7 +45,9 @@ extern "C" {
 #define MODE_NO_SPLIT_LAST 0x040u
 /* Price every candidate fixed-code block by a parse of its own. */
 #define MODE_SLOW_FIX 0x080u
-/* Resume from, and save to, the directory "VorlixDB" under the working directory. */
+/* Resume from, and save to, the directory "VorlixDB" under the working directory. The result
+ * depends on what is there, and on `threads` even if nothing is: equal blocks share a record, which
+ * one of them finds only if another has finished before it starts. */
 #define MODE_STATS_DB 0x100u
 /* The splitter probes one position in every `split_probe_count`. */
 #define MODE_MAX_REC 0x200u

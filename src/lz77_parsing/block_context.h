@@ -18,7 +18,8 @@ struct BlockContext {
   MatchMemo memo;
 
   // Ascending positions deep inside long runs of one byte. From each, an optimal pass takes the
-  // next MAX_MATCH positions to have no step worth trying but the longest match.
+  // next MAX_MATCH positions to have no step worth trying but the longest match. That can miss the
+  // cheapest path, and so is part of what fixes the output.
   Vector<size_t> run_shortcuts;
 
   // Iterations soon repeat themselves, and modes repeat each other.

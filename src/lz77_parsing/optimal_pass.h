@@ -1,5 +1,6 @@
 // The cheapest parse of a block under a cost model: a shortest path, from the cell before the
-// block's first byte to the cell after its last, whose steps are literals and matches.
+// block's first byte to the cell after its last, whose steps are literals and matches. Only inside
+// long runs does the search settle for less; see BlockContext::run_shortcuts.
 #pragma once
 
 #include "lz77_parsing/block_context.h"

@@ -130,8 +130,10 @@ constexpr auto SYMBOL_ENDS = [] {
 constexpr unsigned WIDE_MATCH = 48;
 
 // For a match that also held at the position before, if that cost no more than this one. From
-// there, each cell was tried with one byte more, which costs the same unless it takes the next
-// length symbol. So only the longest length of each symbol can be any cheaper from here.
+// there, each cell was offered a match of one byte more, and at this same distance: a nearer one
+// would, less its first byte, be a nearer match here. One byte more costs the same unless it takes
+// the next length symbol. So only the longest length of each symbol can be any cheaper from here.
+// If the position before passed over a cell in this way too, a still earlier offer was as cheap.
 void relax_symbol_ends(const CostModel& model, double cost, LongMatch match, Cells cells) {
   const auto [dist_cost, extra] = dist_costs_of(model, match.dist);
   const uint16_t* end = &SYMBOL_ENDS[LENGTH_SYMBOL[match.shortest] - FIRST_LENGTH_SYMBOL];
