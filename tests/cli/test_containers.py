@@ -45,8 +45,8 @@ class Containers(ProgramTest):
     def test_zip(self):
         container = self.compressed("--zip", ".zip")
         stream = self.vorlix("--deflate", "--c", "sub/f").stdout
-        fields = struct.pack("<3H4I2H", 20, 2, 8, MODIFIED_IN_ZIP, zlib.crc32(self.data), len(stream),
-                             len(self.data), 5, 0)
+        fields = struct.pack("<3H4I2H", 20, 2, 8, MODIFIED_IN_ZIP, zlib.crc32(self.data),
+                             len(stream), len(self.data), 5, 0)
         local = b"PK\3\4" + fields + b"sub/f" + stream
         central = b"PK\1\2\x14\0" + fields + struct.pack("<3H2I", 0, 0, 0, 0x20, 0) + b"sub/f"
         end = b"PK\5\6" + struct.pack("<4H2IH", 0, 0, 1, 1, len(central), len(local), 0)

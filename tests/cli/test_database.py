@@ -31,10 +31,11 @@ class Database(ProgramTest):
 
     def test_record_is_named_after_its_own_block(self):
         self.vorlix("--c", "--statsdb", "--lazy", "--rc", "--i1", "--b6000", "f")
-        blocks = self.data[:6000], self.data[6000:12000], self.data[12000:]
-        self.assertEqual(set(self.records()), {
-            self.dir / "VorlixDB" / zlib.crc32(block).to_bytes(4, "big").hex("/") / f"5-{len(block)}.dat"
-            for block in blocks})
+        expected = set()
+        for block in self.data[:6000], self.data[6000:12000], self.data[12000:]:
+            levels = zlib.crc32(block).to_bytes(4, "big").hex("/")
+            expected.add(self.dir / f"VorlixDB/{levels}/5-{len(block)}.dat")
+        self.assertEqual(set(self.records()), expected)
 
     def test_workers_keep_the_same_records_as_one_thread(self):
         def two_runs(threads):

@@ -24,9 +24,9 @@ class Names(ProgramTest):
         for command in (["unzip", "d.zip", "-d", out], [SEVEN_ZIP, "x", "d.zip", f"-o{out}"],
                         [sys.executable, "-m", "zipfile", "-e", "d.zip", out]):
             self.accepted_by(*command)
-            found = [path for path in out.rglob("*") if path.is_file()]
-            self.assertEqual({str(path.relative_to(out)): path.read_bytes() for path in found}, files)
-            self.assertTrue(all(path.stat().st_mode & 0o400 for path in found))
+            found = {str(path.relative_to(out)): path for path in out.rglob("*") if path.is_file()}
+            self.assertEqual({name: path.read_bytes() for name, path in found.items()}, files)
+            self.assertTrue(all(path.stat().st_mode & 0o400 for path in found.values()))
             shutil.rmtree(out)
 
     def test_inputs_outputs_and_list_files(self):

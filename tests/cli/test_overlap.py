@@ -25,7 +25,8 @@ class Overlap(ProgramTest):
 
     def test_name_that_changes_hands_during_the_prompt(self):
         self.write("f", b"x")
-        cases = [("--gzip", "f.gz", b"y\n"), ("--gzip", "f.gz", b"n\n"), ("--cbdstarts", "starts", b"y\n")]
+        cases = [("--gzip", "f.gz", b"y\n"), ("--gzip", "f.gz", b"n\n"),
+                 ("--cbdstarts", "starts", b"y\n")]
         for option, name, answer in cases:
             self.write(name, b"old")
             process = self.start(option, "f")
