@@ -47,8 +47,8 @@ def mixture():
     return prose(6000) + noise(2000) + bytes(3000) + prose(4000, seed=2)
 
 
-def as_text(messages):
-    return (messages.replace(b"\r\n", b"\n") if WINDOWS else messages).decode(errors="replace")
+def as_text(messages, errors="strict"):
+    return (messages.replace(b"\r\n", b"\n") if WINDOWS else messages).decode(errors=errors)
 
 
 class ProgramTest(unittest.TestCase):
@@ -69,13 +69,13 @@ class ProgramTest(unittest.TestCase):
     def names(self):
         return sorted(path.name for path in self.dir.iterdir())
 
-    def vorlix(self, *arguments, status=0, answer=b"", program=None, **settings):
+    def vorlix(self, *arguments, status=0, answer=b"", program=None, errors="strict", **settings):
         """Checks the status, and returns the finished process with its messages as `text`."""
         settings = {"cwd": self.dir, "stdout": subprocess.PIPE, **settings}
         command = [program] if program else [*LAUNCHER, program_path()]
         run = subprocess.run([*command, *arguments], input=answer, stderr=subprocess.PIPE,
                              timeout=TIMEOUT, **settings)
-        run.text = as_text(run.stderr)
+        run.text = as_text(run.stderr, errors)
         self.assertEqual(run.returncode, status, run.text)
         return run
 

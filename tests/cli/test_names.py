@@ -63,6 +63,6 @@ class Names(ProgramTest):
     def test_name_without_a_utf8_form_is_rejected(self):
         self.write("a\N{REPLACEMENT CHARACTER}", b"another file")
         run = self.vorlix(os.environ["LONE_SURROGATE"], program_path(), "--c", "a#",
-                          program=LAUNCHER[0], status=1)
+                          program=LAUNCHER[0], status=1, errors="replace")
         self.assertIn("Error: Invalid filename: a", run.text)
         self.assertEqual(run.stdout, b"")
