@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <set>
 
 #include "deflate_coding/message_numbers.h"
 #include "front_end/directory_listing.h"
@@ -43,12 +44,14 @@ void report_left_out(const Text& name) {
 size_t add_files(const Settings& settings, const Text& directory, const Vector<Text>& names,
                  TemporaryFile* temp) {
   ZipDirectory archive;
+  std::set<std::string_view, std::less<>, RetryingAllocator<std::string_view>> seen;
   for (size_t i = 0; i < names.size(); ++i) {
     report_adding(settings, names, i);
     const Text path = directory + "/" + names[i];
     const FileJob job = {.path = path.c_str(), .target = temp, .name = names[i]};
-    // A name that had to be made safe might be that of another file in the tree.
-    const bool added = zip_entry_name(names[i]) == names[i] &&
+    // A name that had to be made safe might be that of another file in the tree. So is one
+    // that comes twice, from a system that had to translate it.
+    const bool added = zip_entry_name(names[i]) == names[i] && seen.insert(names[i]).second &&
                        compress_file(settings, job, &archive) != JobResult::REJECTED;
     if (!added) report_left_out(names[i]);
   }

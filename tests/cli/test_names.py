@@ -53,6 +53,15 @@ class Names(ProgramTest):
             self.assertIn(f"Error: couldn't add {name} to archive -- next.\n", text)
         self.assertEqual(self.contents("d.zip"), {name: files[name] for name in kept})
 
+    @windows_only("Wine lists both of these names as the second")
+    def test_name_that_is_listed_twice_gets_one_entry(self):
+        name = "a\N{REPLACEMENT CHARACTER}"
+        self.write(os.fsdecode(b"d/a\xff"), b"another file")
+        files = self.write_tree([name])
+        text = self.vorlix("--zip", "--dir", "d", status=1).text
+        self.assertIn(f"Error: couldn't add {name} to archive -- next.\n", text)
+        self.assertEqual(self.contents("d.zip"), files)
+
     @windows_only("elsewhere a backslash is part of a name")
     def test_entry_has_forward_slashes(self):
         files = self.write_tree(["s/a"])
