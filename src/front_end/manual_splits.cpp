@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "deflate_coding/output_buffer.h"
 #include "front_end/files.h"
-#include "front_end/output_buffer.h"
 
 namespace vorlix {
 namespace {

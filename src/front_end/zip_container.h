@@ -2,8 +2,8 @@
 // and is followed by a new one, so the archive is complete after every entry.
 #pragma once
 
+#include "deflate_coding/output_buffer.h"
 #include "front_end/member.h"
-#include "front_end/output_buffer.h"
 
 namespace vorlix {
 

@@ -120,7 +120,7 @@ TEST(Deflate, EmptyInputGivesNothingAndAnEmptyPartAnEmptyBlock) {
   EXPECT_EQ(compress({}, quiet_options()).stream, Bytes{});
   const Options options = quiet_options(MODE_ALL | MODE_SLOW_FIX, 2);
   for (const int btype : {0, 1, 2}) {
-    Sink sink;
+    OutputBuffer sink;
     VorlixDeflatePart(&options, btype, 1, nullptr, 0, 0, &sink.bit_pos, &sink.out, &sink.out_size,
                       1, nullptr);
     EXPECT_EQ(inflate_raw(sink.bytes()), Bytes{});

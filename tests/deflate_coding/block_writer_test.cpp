@@ -16,7 +16,7 @@ TEST(BlockWriter, CutsStoredBytesIntoPieces) {
   } cases[] = {{0, 1}, {65535, 1}, {65536, 2}};
   for (const auto& c : cases) {
     const Bytes input = noise(c.size);
-    Sink sink;
+    OutputBuffer sink;
     write_stored_blocks(true, input, sink.output());
     EXPECT_EQ(sink.out_size, c.size + 5 * c.pieces);
     EXPECT_EQ(inflate_raw(sink.bytes()), input);
@@ -44,7 +44,7 @@ TEST(BlockWriter, WritesEveryTypeAtEveryBitPosition) {
   const Lz77Tokens store = tokens_of_every_kind(&input);
   for (const BlockType type : {BlockType::STORED, BlockType::FIXED, BlockType::DYNAMIC}) {
     for (size_t lead = 0; lead < 16; ++lead) {
-      Sink sink;
+      OutputBuffer sink;
       write_lz77_block(quiet_options(), BlockType::DYNAMIC, false, store, {0, lead}, sink.output());
       write_lz77_block(quiet_options(), type, true, store, {lead, store.count}, sink.output());
       EXPECT_EQ(inflate_raw(sink.bytes()), input);
@@ -58,12 +58,12 @@ TEST(BlockWriter, WritesAsManyBitsAsWerePricedInEveryMode) {
   for (uint32_t mode = 0; mode <= MODE_BITS; ++mode) {
     DynamicCoder coder(mode);
     for (const size_t lend : {size_t{0}, size_t{300}, size_t{WINDOW_SIZE + 1}, store.count}) {
-      Sink sink;
+      OutputBuffer sink;
       write_lz77_block(quiet_options(mode), BlockType::DYNAMIC, true, store, {0, lend},
                        sink.output());
       const DynamicCode code =
           dynamic_code_lengths(tokens_histogram_range(store, {0, lend}), &coder);
-      EXPECT_EQ(sink.bits(), BLOCK_HEADER_BITS + code.bits);
+      EXPECT_EQ(bits_in(sink), BLOCK_HEADER_BITS + code.bits);
       EXPECT_GE(DIST_SYMBOLS - std::ranges::count(code.lengths.dist, 0), 2);
       EXPECT_TRUE(inflate_raw(sink.bytes()));
     }

@@ -67,9 +67,9 @@ TEST(TreeHeader, SideBySidePriceIsWhatTheCheapestTrialWrites) {
 
     const HeaderRuns runs = find_header_runs(lengths);
     for (const bool ohh : {false, true}) {
-      Sink sink;
+      OutputBuffer sink;
       tree_header_write(runs, cheapest_header_trial(runs, ohh), round % 2 == 0, sink.output());
-      ASSERT_EQ(tree_header_min_size(lengths, ohh), sink.bits()) << "round " << round;
+      ASSERT_EQ(tree_header_min_size(lengths, ohh), bits_in(sink)) << "round " << round;
     }
   }
 }

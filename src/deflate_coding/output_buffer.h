@@ -1,4 +1,4 @@
-// The bytes of a container, in a buffer that the engine can append to.
+// A buffer that the engine can append to, and that frees itself.
 #pragma once
 
 #include <string_view>
@@ -18,9 +18,10 @@ struct OutputBuffer {
   OutputBuffer& operator=(const OutputBuffer&) = delete;
   ~OutputBuffer() { std::free(out); }
 
+  BitOutput output() { return {&bit_pos, &out, &out_size}; }
   std::span<uint8_t> bytes() const { return {out, out_size}; }
 
-  void append(std::span<const uint8_t> more) { emit_bytes(more, {&bit_pos, &out, &out_size}); }
+  void append(std::span<const uint8_t> more) { emit_bytes(more, output()); }
 
   void append(std::string_view text) {
     append({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
