@@ -12,7 +12,7 @@ class Overlap(ProgramTest):
     def test_one_of_two_archives_is_published_whole(self):
         files = {str(i): self.write(f"d/{i}", prose(500, seed=i)) for i in range(40)}
         self.write("d.zip", b"old")
-        # The messages that nobody reads fill the pipe, and hold the first run between two entries.
+        # The messages that nobody reads fill the pipe, and hold the first run in mid-archive.
         first = self.start("--zip", "--dir", "--t0", "--v5", "--i100", "d")
         self.read_until(first, "[2 / 40] Adding file: ")
         # On Windows the first run's file cannot be replaced, and it is the second that gives up.
