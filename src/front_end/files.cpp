@@ -77,8 +77,9 @@ Finalized finalize_output(TemporaryFile temp) {
   const char* final_path = temp.final_path.c_str();
 
   // Some write errors show only in a close. But a file keeps its identity only while it is open.
-  const platform::File held = platform::duplicate(temp.file.get());
+  platform::File held = platform::duplicate(temp.file.get());
   if (!held || std::fclose(temp.file.release()) != 0) terminate_on_write_error();
+  const std::optional<uint64_t> written = platform::seek_to_end(held.get());
 
   const bool declined = platform::name_exists(final_path) && !user_agrees_to_overwrite(final_path);
   platform::pin_name(held.get());
@@ -87,12 +88,15 @@ Finalized finalize_output(TemporaryFile temp) {
     std::fprintf(stderr, "Info: File was not replaced and left as tempfile: %s\n", temp_path);
     return Finalized::DECLINED;
   }
-  if (!platform::move_open_file(held.get(), temp_path, final_path)) {
+  if (!platform::move_open_file(&held, temp_path, final_path)) {
     std::fprintf(stderr, "Error: %s\n", std::strerror(errno));
     return Finalized::FAILED;
   }
-  // Not every program heeds the pin, nor does every file system offer one.
-  if (!platform::has_name(held.get(), final_path)) terminate_on_write_error();
+  // Not every program heeds the pin, nor does every file system offer one. Only the size can show
+  // that another file slipped in: some mounts give a renamed file a new identity, or cannot find it
+  // while it is open.
+  const std::optional<uint64_t> published = platform::size_at(final_path);
+  if (written && published && *published != *written) terminate_on_write_error();
   return Finalized::MOVED;
 }
 

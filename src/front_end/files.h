@@ -25,7 +25,7 @@ std::optional<InputFile> load_input_file(const char* path);
 Text str_concat(std::string_view first, std::string_view second);
 
 // An output on its way to its name. Another run may take over the temporary name at any moment, so
-// the file stays open from the first write, which makes it, until it has been renamed.
+// the file stays open from the first write, which makes it, until its rename.
 struct TemporaryFile {
   explicit TemporaryFile(std::string_view destination)
       : final_path(destination), path(str_concat(destination, ".vorlix")) {}

@@ -93,6 +93,7 @@ struct FileStatus {
   FileKind kind;
   FileId id;
   int64_t modified;  // Seconds since 1970, UTC.
+  uint64_t size;
 };
 
 // The characters that separate the levels of a path.
@@ -106,6 +107,9 @@ std::optional<FileStatus> file_status(const char* path);
 
 // Whether anything at all has this name, be it a link to nowhere.
 bool name_exists(const char* path);
+
+// The size of whatever has this name: of a link, its own.
+std::optional<uint64_t> size_at(const char* path);
 
 // Null, without blocking, for whatever has no size: a pipe, a socket, a terminal, a directory.
 File open_for_reading(const char* path);
@@ -132,8 +136,9 @@ std::optional<uint64_t> seek_to_end(std::FILE* file);
 // One step, so `to` is always either the old file or the new. Sets errno when it fails.
 [[nodiscard]] bool replace_file(const char* from, const char* to);
 
-// The same for a file of create_new_file's making that is still open.
-[[nodiscard]] bool move_open_file(std::FILE* file, const char* from, const char* to);
+// The same for a file of create_new_file's making that is still open. Closes it first where the
+// file system renames no open file.
+[[nodiscard]] bool move_open_file(File* file, const char* from, const char* to);
 
 // Removes a file or a link, never a directory, if it can.
 void remove_file(const char* path);

@@ -69,6 +69,19 @@ File stream_of(int descriptor, const char* mode) {
 
 FileId id_of(const struct stat& status) { return {status.st_dev, status.st_ino}; }
 
+// Some network file systems neither rename nor remove a file that is open, and hear of its close
+// a few milliseconds late. The wait is short because a closed file is no longer pinned.
+template <typename Call>
+bool try_closing_if_busy(File* file, Call succeeds) {
+  constexpr uint32_t LONGEST_PAUSE_MS = 64;
+  for (uint32_t pause_ms = 1; !succeeds(); pause_ms *= 2) {
+    if ((errno != EBUSY && errno != ETXTBSY) || pause_ms > LONGEST_PAUSE_MS) return false;
+    file->reset();
+    sleep_ms(pause_ms);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool start_thread(Thread* thread) {
@@ -150,12 +163,18 @@ std::optional<FileStatus> file_status(const char* path) {
   FileKind kind = FileKind::OTHER;
   if (S_ISREG(status.st_mode)) kind = FileKind::REGULAR;
   if (S_ISDIR(status.st_mode)) kind = FileKind::DIRECTORY;
-  return FileStatus{kind, id_of(status), status.st_mtime};
+  return FileStatus{kind, id_of(status), status.st_mtime, static_cast<uint64_t>(status.st_size)};
 }
 
 bool name_exists(const char* path) {
   struct stat status {};
   return lstat(path, &status) == 0;
+}
+
+std::optional<uint64_t> size_at(const char* path) {
+  struct stat status {};
+  if (lstat(path, &status) != 0) return std::nullopt;
+  return static_cast<uint64_t>(status.st_size);
 }
 
 // Judges what was in fact opened, not what had the name a moment before.
@@ -196,15 +215,17 @@ std::optional<uint64_t> seek_to_end(std::FILE* file) {
 
 bool replace_file(const char* from, const char* to) { return std::rename(from, to) == 0; }
 
-bool move_open_file(std::FILE* /*file*/, const char* from, const char* to) {
-  return replace_file(from, to);
+bool move_open_file(File* file, const char* from, const char* to) {
+  return try_closing_if_busy(file, [=] { return replace_file(from, to); });
 }
 
 // Waits for whoever has pinned the file. By then, the name may be a newer file's, and that stays.
 void remove_file(const char* path) {
-  const File file = stream_of(open(path, READING | O_NOFOLLOW), "rb");
+  File file = stream_of(open(path, READING | O_NOFOLLOW), "rb");
   if (file) pin_name(file.get());
-  if (file ? has_name(file.get(), path) : errno != ENOENT) unlink(path);
+  if (file ? has_name(file.get(), path) : errno != ENOENT) {
+    try_closing_if_busy(&file, [=] { return unlink(path) == 0; });
+  }
 }
 
 void make_directory(const char* path) { mkdir(path, NEW_DIRECTORY_MODE); }

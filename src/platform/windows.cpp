@@ -107,13 +107,14 @@ File stream_of(HANDLE handle, const char* mode) {
 FileStatus status_of(HANDLE handle) {
   BY_HANDLE_FILE_INFORMATION information{};
   if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &information)) {
-    return {FileKind::OTHER, {}, 0};
+    return {FileKind::OTHER, {}, 0, 0};
   }
   const bool is_directory = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   return {.kind = is_directory ? FileKind::DIRECTORY : FileKind::REGULAR,
           .id = {information.dwVolumeSerialNumber,
                  joined(information.nFileIndexHigh, information.nFileIndexLow)},
-          .modified = seconds_since_1970(information.ftLastWriteTime)};
+          .modified = seconds_since_1970(information.ftLastWriteTime),
+          .size = joined(information.nFileSizeHigh, information.nFileSizeLow)};
 }
 
 std::optional<FileStatus> status_at(const char* path, DWORD flags) {
@@ -216,6 +217,12 @@ bool name_exists(const char* path) {
          errno_for(GetLastError()) != ENOENT;
 }
 
+std::optional<uint64_t> size_at(const char* path) {
+  const std::optional<FileStatus> named = status_at(path, FILE_FLAG_OPEN_REPARSE_POINT);
+  if (!named || named->kind == FileKind::OTHER) return std::nullopt;
+  return named->size;
+}
+
 File open_for_reading(const char* path) {
   return stream_of(open_handle(path, GENERIC_READ, SHARE_ALL, OPEN_EXISTING, 0), "rb");
 }
@@ -254,7 +261,7 @@ bool replace_file(const char* from, const char* to) {
 }
 
 // By its handle, the only one that may rename it.
-bool move_open_file(std::FILE* file, const char* /*from*/, const char* to) {
+bool move_open_file(File* file, const char* /*from*/, const char* to) {
   alignas(FILE_RENAME_INFO) std::array<std::byte, sizeof(FILE_RENAME_INFO) + sizeof(WidePath)>
       room{};
   auto* request = reinterpret_cast<FILE_RENAME_INFO*>(room.data());
@@ -263,7 +270,7 @@ bool move_open_file(std::FILE* file, const char* /*from*/, const char* to) {
   request->FileNameLength = length * DWORD{sizeof(wchar_t)};
   const DWORD size = DWORD{sizeof *request} + request->FileNameLength;
   if (length != 0 && length < PATH_ROOM &&
-      SetFileInformationByHandle(handle_of(file), FileRenameInfo, request, size)) {
+      SetFileInformationByHandle(handle_of(file->get()), FileRenameInfo, request, size)) {
     return true;
   }
   errno = errno_for(GetLastError());

@@ -1,6 +1,7 @@
 #include "front_end/file_job.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <functional>
 #include <future>
@@ -15,6 +16,28 @@ std::function<void()> g_on_read;
 std::function<void()> g_on_rename;
 bool g_closes_fail = false;
 
+// How a mounted folder may differ from a local one.
+struct Mount {
+  int (*rename)(const char* from, const char* to) = nullptr;
+  int busy_error = 0;     // For renaming or removing an open file.
+  int late_refusals = 0;  // How often that error still comes once the file is closed.
+};
+Mount g_mount;
+
+bool is_open(const char* path) {
+  namespace fs = std::filesystem;
+  for (const fs::path& descriptor : fs::directory_iterator("/proc/self/fd")) {
+    if (std::error_code ignored; fs::equivalent(descriptor, path, ignored)) return true;
+  }
+  return false;
+}
+
+bool mount_refuses(const char* path) {
+  const bool refuses = g_mount.busy_error != 0 && (is_open(path) || g_mount.late_refusals-- > 0);
+  if (refuses) errno = g_mount.busy_error;
+  return refuses;
+}
+
 }  // namespace
 
 // NOLINTBEGIN(bugprone-reserved-identifier, readability-identifier-naming)
@@ -23,6 +46,7 @@ decltype(fdopen) __real_fdopen;
 decltype(fread) __real_fread;
 decltype(rename) __real_rename;
 decltype(fclose) __real_fclose;
+decltype(unlink) __real_unlink;
 
 FILE* __wrap_fdopen(int descriptor, const char* mode) {
   if (g_on_open) g_on_open();
@@ -36,8 +60,11 @@ size_t __wrap_fread(void* into, size_t size, size_t count, FILE* file) {
 
 int __wrap_rename(const char* from, const char* to) {
   if (g_on_rename) g_on_rename();
-  return __real_rename(from, to);
+  if (mount_refuses(from)) return -1;
+  return g_mount.rename ? g_mount.rename(from, to) : __real_rename(from, to);
 }
+
+int __wrap_unlink(const char* path) { return mount_refuses(path) ? -1 : __real_unlink(path); }
 
 int __wrap_fclose(FILE* file) { return __real_fclose(file) != 0 || g_closes_fail ? EOF : 0; }
 }
@@ -128,10 +155,42 @@ TEST(TemporaryFileDeathTest, IsNoSuccessIfAnotherFileSlipsIntoTheRename) {
   const ScratchDirectory scratch;
   g_on_rename = [] {
     fs::remove("out.vorlix");
-    write_file("out.vorlix", bytes_of("other"));
+    write_file("out.vorlix", bytes_of("another"));
   };
   EXPECT_EXIT(finalize_output(written_for("out")), testing::ExitedWithCode(1), "Can't write");
   g_on_rename = nullptr;
+}
+
+TEST(TemporaryFile, ReplacesALeftoverAndIsPublishedOnAMountedFolder) {
+  const auto copy_and_remove = [](const char* from, const char* to) {
+    fs::copy_file(from, to);
+    return __real_unlink(from);
+  };
+  const auto hide = [](const char* from, const char*) { return __real_rename(from, "hidden"); };
+  const std::pair<Mount, const char*> cases[] = {
+      {{.rename = copy_and_remove}, "out"},
+      {{.rename = hide}, "hidden"},  // The new name cannot be found yet.
+      {{.busy_error = EBUSY}, "out"},
+      {{.busy_error = ETXTBSY}, "out"},
+      {{.busy_error = EBUSY, .late_refusals = 2}, "out"},
+  };
+  for (const auto& [mount, published] : cases) {
+    const ScratchDirectory scratch;
+    write_file("out.vorlix", bytes_of("left over"));
+    g_mount = mount;
+    EXPECT_EQ(finalize_output(written_for("out")), Finalized::MOVED);
+    g_mount = {};
+    EXPECT_EQ(read_file(published), bytes_of("whole"));
+    EXPECT_FALSE(fs::exists("out.vorlix"));
+  }
+}
+
+TEST(TemporaryFile, KeepsItsNameIfTheMountStaysBusy) {
+  const ScratchDirectory scratch;
+  g_mount = {.busy_error = EBUSY, .late_refusals = 100};
+  EXPECT_EQ(finalize_output(written_for("out")), Finalized::FAILED);
+  g_mount = {};
+  EXPECT_EQ(read_file("out.vorlix"), bytes_of("whole"));
 }
 
 TEST(TemporaryFile, IsLeftAloneByAnotherRunBetweenTheCheckAndTheRename) {
