@@ -12,5 +12,8 @@ cmake --build --preset fuzz --parallel "$(nproc)"
 # The project's own sources make good first inputs.
 mkdir -p build/fuzz/corpus
 cd build/fuzz
-tests/fuzz_round_trip -max_total_time="${1:-60}" -fork="${2:-$(nproc)}" -max_len=4000 \
-  -timeout=120 -ignore_timeouts=0 -ignore_ooms=0 -close_fd_mask=2 corpus ../../src/deflate_coding
+
+# Not -fork, which skips a first input that crashes, and overlooks a hang that outlasts the run.
+jobs=${2:-$(nproc)}
+tests/fuzz_round_trip -max_total_time="${1:-60}" -jobs="$jobs" -workers="$jobs" -max_len=4000 \
+  -timeout=120 -verbosity=0 -print_final_stats=1 -close_fd_mask=2 corpus ../../src/deflate_coding
